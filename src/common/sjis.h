@@ -1,0 +1,22 @@
+// Shift-JIS byte classes. Lead bytes are fixed ranges of code page 932, never
+// the process locale, so a trail byte 0x5C ('\') is never taken for a
+// separator.
+#pragma once
+#include <cstddef>
+
+inline bool SjisIsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool SjisIsLead(char c) { return SjisIsLead(static_cast<unsigned char>(c)); }
+
+// Position of the last byte equal to ch that starts a character (not a trail
+// byte), or -1.
+inline long SjisFindLast(const char* s, size_t len, char ch) {
+  long found = -1;
+  for (size_t i = 0; i < len; ++i) {
+    if (SjisIsLead(s[i]) && i + 1 < len) {
+      ++i;
+      continue;
+    }
+    if (s[i] == ch) found = static_cast<long>(i);
+  }
+  return found;
+}

@@ -1,0 +1,35 @@
+// Controls of the headless backend, for tests and the headless runner.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Virtual clock, in milliseconds since the (virtual) process start.
+void HLsetClock(uint64_t ms);
+void HLadvanceClock(uint64_t ms);
+uint64_t HLclock();
+// Whether the virtual machine offers a performance counter (default yes).
+void HLsetPerfCounterAvailable(bool available);
+// Whether PLATsleep advances the virtual clock (default yes).
+void HLsetSleepAdvances(bool advances);
+// Calendar time reported by PLATlocalTime/PLATsystemTime; the clock's
+// milliseconds are added to it.
+void HLsetCalendarBase(int year, int month, int day, int hour, int minute, int second);
+
+// Message boxes: answers are taken from the queue in order; when it is empty
+// the default answer is given (0 = the box's negative button).
+void HLqueueMessageBoxAnswer(int answer);
+void HLsetDefaultMessageBoxAnswer(int answer);
+struct HLMessageBoxRecord {
+  std::string caption;  // Shift-JIS
+  std::string text;     // Shift-JIS
+  int kind;
+  int answer;
+};
+const std::vector<HLMessageBoxRecord>& HLmessageBoxes();
+
+// Debugger output lines written so far (Shift-JIS).
+const std::vector<std::string>& HLdebugOutput();
+
+// Desktop size reported by PLATdesktopSize (default 1920×1080).
+void HLsetDesktopSize(int width, int height);

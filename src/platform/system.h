@@ -1,0 +1,26 @@
+// System services of the platform layer: the program's own path, the current
+// folder, debugger output, temporary files and message boxes.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Full path of the running executable in the file system's own encoding
+// (UTF-8 on Linux), read from the process itself.
+std::string PLATexecutablePath();
+// Makes the folder the current directory; 1 on success.
+int PLATsetCurrentDir(const std::string& folder);
+
+// Debugger output: a line of diagnostics outside the game's own display.
+// Text is Shift-JIS as the engine holds it.
+void PLATdebugOutput(std::string_view sjisText);
+
+// Creates an empty temporary file whose name starts with prefix, in the
+// system's temporary folder; returns its native path, or "" on failure.
+std::string PLATtempFile(std::string_view prefix);
+
+// Message boxes. Caption and text are Shift-JIS.
+enum MsgBoxKind { MSGBOX_OK = 0, MSGBOX_RETRYCANCEL = 1, MSGBOX_YESNO = 2 };
+enum MsgBoxAnswer { MSGBOX_ANS_OK = 1, MSGBOX_ANS_CANCEL = 2, MSGBOX_ANS_RETRY = 4, MSGBOX_ANS_YES = 6, MSGBOX_ANS_NO = 7 };
+// Shows the box and returns the button chosen. Where no box can be shown the
+// answer is the box's negative button (OK, Cancel or No).
+int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind);

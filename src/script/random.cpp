@@ -1,0 +1,122 @@
+#include "script/random.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/sjis.h"
+#include "platform/clock.h"
+
+uint32_t RndState = 0;
+
+namespace {
+
+bool gSeedFixed = false;
+uint32_t gFixedSeed = 0;
+
+// MT19937 state; index 625 means never seeded.
+constexpr int kMtN = 624;
+constexpr int kMtM = 397;
+uint32_t gMt[kMtN];
+uint32_t gMtOut[kMtN];
+int gMtIndex = kMtN + 1;
+
+int32_t gCosTable[4097];
+
+void MtRegenerate() {
+  for (int i = 0; i < kMtN; ++i) {
+    uint32_t y = (gMt[i] & 0x80000000u) | (gMt[(i + 1) % kMtN] & 0x7FFFFFFFu);
+    gMt[i] = gMt[(i + kMtM) % kMtN] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+  }
+  for (int i = 0; i < kMtN; ++i) {
+    uint32_t y = gMt[i];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    gMtOut[i] = y;
+  }
+  gMtIndex = 0;
+}
+
+void BuildCosTable() {
+  const float step = 1.5707963705062866f;  // pi/2 as a float
+  const float inv4096 = 1.0f / 4096.0f;
+  for (int i = 0; i <= 4096; ++i) {
+    long double angle = static_cast<long double>(i) * step * inv4096;
+    gCosTable[i] = static_cast<int32_t>(std::cos(angle) * 65536.0L);
+  }
+}
+
+}  // namespace
+
+void RndFixClockSeed(bool fixed, uint32_t seed) {
+  gSeedFixed = fixed;
+  gFixedSeed = seed;
+}
+
+uint32_t RndClockSeed() {
+  if (gSeedFixed) return gFixedSeed;
+  SysTime t;
+  PLATsystemTime(&t);
+  uint32_t ms = PLATmmTime();
+  return uint32_t{t.year} + uint32_t{t.day} * t.month + ms + uint32_t{t.hour} * t.dayOfWeek -
+         uint32_t{t.second} * t.minute;
+}
+
+void RndSeedClock() { RndState = RndClockSeed(); }
+
+uint32_t RndNext(uint32_t n) {
+  uint32_t s = RndState * 1103515245u + 12345u;
+  s ^= s >> 11;
+  s ^= (s << 7) & 0x9D2C5680u;
+  s ^= (s << 15) & 0xEFC60000u;
+  s ^= s >> 18;
+  RndState = s;
+  if (n > 65536) {
+    uint32_t r = (s & 0xFFFF0000u) + RndNext(65536);
+    return r % n;
+  }
+  if (n == 0) return 0;
+  return (s >> 16) % n;
+}
+
+void MTseed(uint32_t seed) {
+  gMt[0] = seed;
+  for (int i = 1; i < kMtN; ++i) gMt[i] = 1812433253u * (gMt[i - 1] ^ (gMt[i - 1] >> 30)) + static_cast<uint32_t>(i);
+  gMtIndex = kMtN;  // regenerate at the next draw
+}
+
+void MTseedClock() { MTseed(RndClockSeed()); }
+
+uint32_t MTrand(uint32_t n) {
+  if (gMtIndex == kMtN + 1) MTseed(5489);
+  if (gMtIndex >= kMtN) MtRegenerate();
+  uint32_t v = gMtOut[gMtIndex++];
+  return n == 0 ? 0 : v % n;
+}
+
+int32_t FixCos(int32_t angle) {
+  if (gCosTable[0] == 0) BuildCosTable();
+  uint32_t a = static_cast<uint32_t>(angle) & 0xFFFF;
+  if (a < 0x4000) return gCosTable[a >> 2];
+  if (a < 0x8000) return -gCosTable[4096 - ((a - 0x4000) >> 2)];
+  if (a < 0xC000) return -gCosTable[(a - 0x8000) >> 2];
+  return gCosTable[4096 - ((a - 0xC000) >> 2)];
+}
+
+int32_t FixSin(int32_t angle) { return FixCos(static_cast<int32_t>(static_cast<uint32_t>(angle) - 16384u)); }
+
+void VMfixPath(char* name) {
+  for (char* p = name; *p; ++p) {
+    if (SjisIsLead(*p) && p[1]) {
+      ++p;
+      continue;
+    }
+    if (*p == ':' || *p == '/') *p = '\\';
+  }
+}
+
+const char* VMbaseName(const char* path) {
+  long last = SjisFindLast(path, std::strlen(path), '\\');
+  return last < 0 ? path : path + last + 1;
+}

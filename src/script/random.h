@@ -1,0 +1,30 @@
+// Random generators, fixed-point trigonometry and the two file-name helpers
+// that the script commands and several other modules share.
+#pragma once
+#include <cstdint>
+
+// The fast generator: a linear congruential step tempered as the Mersenne
+// Twister tempers its output; the tempered value is the next state.
+extern uint32_t RndState;
+void RndSeedClock();
+uint32_t RndNext(uint32_t n);
+
+// MT19937.
+void MTseed(uint32_t seed);
+void MTseedClock();
+uint32_t MTrand(uint32_t n);
+
+// A fixed clock seed for deterministic runs: while set, both clock seeds use
+// this value instead of the clock.
+void RndFixClockSeed(bool fixed, uint32_t seed);
+// The seed the clock gives now (or the fixed one).
+uint32_t RndClockSeed();
+
+// 16.16 cosine and sine of an angle of 65536 units per turn.
+int32_t FixCos(int32_t angle);
+int32_t FixSin(int32_t angle);
+
+// In place: every ':' and '/' becomes '\'.
+void VMfixPath(char* name);
+// The part of path after its last '\' (the whole path when it has none).
+const char* VMbaseName(const char* path);
