@@ -8,8 +8,14 @@
 // X(name, module that will provide it)
 #pragma once
 
-#define VLMR_PENDING_PIECES(X)                                   \
-  X("SYSprobe: drive kind of the program folder", "fs")
+#define VLMR_PENDING_PIECES(X)                                                       \
+  X("SYSprobe: drive kind of the program folder", "fs")                                \
+  X("sound device, Ogg decoders, sounds, system voices (sound/absent.cpp)", "sound")    \
+  X("movie player (sound/absent.cpp)", "sound")                                        \
+  X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv")    \
+  X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
+  X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
+  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

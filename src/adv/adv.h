@@ -1,0 +1,29 @@
+// Adventure-flow and user-interface services that the shell calls.
+#pragma once
+#include <cstdint>
+
+// System voice chosen with an end-of-game request; 0 for none.
+extern int32_t ExitVoice;
+// Skip word restored with a saved state; non-zero selects the fast pace.
+extern int32_t StateSkipWord;
+
+// The on-screen button layer's step; bit 0 of the result holds the game.
+uint32_t ButtonUiFrame();
+// The user interface's per-step work.
+void UIframeStep();
+// Non-zero when a save thumbnail was captured into the state block.
+int SaveCaptureThumb();
+void SnapshotPush();
+// Writes the ring of recent states to its file.
+void ISnapWrite();
+
+// The mouse cursor: load by name (null or "" removes it), apply, move.
+void CursorLoad(const char* name);
+// The current cursor name (up to 259 bytes).
+const char* CursorName();
+void CursorApply(int force);
+int CursorSetPos(int x, int y);
+
+// Button-layer control: operation 2 reads word *word of a button definition,
+// operation 19 queues the request word *word.
+int32_t ExCmdCtrlCore(int operation, int set, int button, int32_t* word);
