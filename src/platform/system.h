@@ -24,3 +24,16 @@ enum MsgBoxAnswer { MSGBOX_ANS_OK = 1, MSGBOX_ANS_CANCEL = 2, MSGBOX_ANS_RETRY =
 // Shows the box and returns the button chosen. Where no box can be shown the
 // answer is the box's negative button (OK, Cancel or No).
 int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind);
+
+// The single-instance lock, held until the process ends; 1 when this process
+// holds it, 0 when another process does. The real backend keeps one lock per
+// user (in the user's runtime folder); the headless backend one per program
+// folder, so runs of different folders can go side by side.
+int PLATinstanceLock(std::string_view name, const std::string& programFolder);
+
+// Shared by both backends: takes an exclusive lock on the file at path,
+// creating it; 1 when held.
+int PLATlockFile(const std::string& path);
+// The user's runtime folder for locks (XDG_RUNTIME_DIR, else the temporary
+// folder).
+std::string PLATruntimeDir();

@@ -29,3 +29,24 @@ std::string PLATtempFile(std::string_view prefix) {
   close(fd);
   return path;
 }
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+int PLATlockFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return 0;
+  }
+  return 1;  // the descriptor stays open: the lock lasts as long as the process
+}
+
+std::string PLATruntimeDir() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  if (dir && *dir) return dir;
+  dir = std::getenv("TMPDIR");
+  std::string base = (dir && *dir) ? dir : "/tmp";
+  return base + "/vlmr-" + std::to_string(getuid());
+}

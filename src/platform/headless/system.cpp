@@ -64,3 +64,14 @@ int PLATdesktopSize(int* width, int* height) {
   *height = gDesktopH;
   return 1;
 }
+
+#include <sys/stat.h>
+
+#include <functional>
+
+int PLATinstanceLock(std::string_view name, const std::string& programFolder) {
+  std::string dir = PLATruntimeDir();
+  mkdir(dir.c_str(), 0700);
+  size_t folderHash = std::hash<std::string>{}(programFolder);
+  return PLATlockFile(dir + "/" + std::string(name) + "-headless-" + std::to_string(folderHash) + ".lock");
+}

@@ -65,3 +65,11 @@ int PLATdesktopSize(int* width, int* height) {
   *height = mode.h;
   return 1;
 }
+
+#include <sys/stat.h>
+
+int PLATinstanceLock(std::string_view name, const std::string&) {
+  std::string dir = PLATruntimeDir();
+  mkdir(dir.c_str(), 0700);
+  return PLATlockFile(dir + "/" + std::string(name) + ".lock");
+}
