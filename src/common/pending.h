@@ -15,7 +15,9 @@
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv")    \
   X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
-  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")
+  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
+  X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
+  X("DXGLapplyCell: cell objects", "script")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);
