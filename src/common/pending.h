@@ -17,7 +17,10 @@
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
-  X("DXGLapplyCell: cell objects", "script")
+  X("DXGLapplyCell: cell objects", "script")                                            \
+  X("CClipAdd/CClip: the object's clipIndex and the command row", "script")            \
+  X("display: image cache set up and emptied with the device", "gfx")                  \
+  X("display switch: image loader paused around it", "gfx")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

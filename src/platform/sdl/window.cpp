@@ -1,0 +1,336 @@
+// The main window of the SDL backend: an 800x600 window that cannot be
+// resized, or borderless desktop full screen with the picture scaled and
+// letterboxed; presentation through a streaming texture; the event pump.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/codepage.h"
+#include "platform/sdl/sdl_pump.h"
+#include "platform/window.h"
+
+namespace {
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gTexture = nullptr;
+int gTexW = 0, gTexH = 0;
+int gVsync = -1;  // the renderer's vertical-blank setting, -1 unknown
+bool gLost = false;
+bool gDeviceReset = false;
+Uint32 gPrivateEvent = static_cast<Uint32>(-1);
+WinEventHandler gHandler = nullptr;
+SDLinputSink gSink = nullptr;
+std::string gTitle;
+
+void DropRenderer() {
+  if (gTexture) SDL_DestroyTexture(gTexture);
+  if (gRenderer) SDL_DestroyRenderer(gRenderer);
+  gTexture = nullptr;
+  gRenderer = nullptr;
+  gTexW = gTexH = 0;
+  gVsync = -1;
+}
+
+bool MakeRenderer() {
+  gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (!gRenderer) return false;
+  gVsync = -1;
+  return true;
+}
+
+bool MakeTexture(int w, int h) {
+  if (gTexture) SDL_DestroyTexture(gTexture);
+  gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!gTexture) return false;
+  SDL_SetTextureBlendMode(gTexture, SDL_BLENDMODE_NONE);
+  gTexW = w;
+  gTexH = h;
+  // A new texture holds nothing: start it black.
+  void* p;
+  int pitch;
+  if (SDL_LockTexture(gTexture, nullptr, &p, &pitch) == 0) {
+    for (int y = 0; y < h; ++y) std::fill_n(static_cast<uint8_t*>(p) + static_cast<size_t>(y) * pitch, w * 4, 0);
+    SDL_UnlockTexture(gTexture);
+  }
+  return true;
+}
+
+// The engine's key code of a scancode, 0 for keys it has no code for.
+int KeyCode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) return '0';
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return WKEY_F1 + (sc - SDL_SCANCODE_F1);
+  static const struct {
+    SDL_Scancode sc;
+    int key;
+  } named[] = {
+      {SDL_SCANCODE_BACKSPACE, WKEY_BACK}, {SDL_SCANCODE_TAB, WKEY_TAB},       {SDL_SCANCODE_RETURN, WKEY_RETURN},
+      {SDL_SCANCODE_KP_ENTER, WKEY_RETURN}, {SDL_SCANCODE_LSHIFT, WKEY_SHIFT}, {SDL_SCANCODE_RSHIFT, WKEY_SHIFT},
+      {SDL_SCANCODE_LCTRL, WKEY_CONTROL},  {SDL_SCANCODE_RCTRL, WKEY_CONTROL}, {SDL_SCANCODE_LALT, WKEY_MENU},
+      {SDL_SCANCODE_RALT, WKEY_MENU},      {SDL_SCANCODE_PAUSE, WKEY_PAUSE},   {SDL_SCANCODE_ESCAPE, WKEY_ESCAPE},
+      {SDL_SCANCODE_SPACE, WKEY_SPACE},    {SDL_SCANCODE_PAGEUP, WKEY_PRIOR},  {SDL_SCANCODE_PAGEDOWN, WKEY_NEXT},
+      {SDL_SCANCODE_END, WKEY_END},        {SDL_SCANCODE_HOME, WKEY_HOME},     {SDL_SCANCODE_LEFT, WKEY_LEFT},
+      {SDL_SCANCODE_UP, WKEY_UP},          {SDL_SCANCODE_RIGHT, WKEY_RIGHT},   {SDL_SCANCODE_DOWN, WKEY_DOWN},
+      {SDL_SCANCODE_INSERT, WKEY_INSERT},  {SDL_SCANCODE_DELETE, WKEY_DELETE},
+  };
+  for (const auto& n : named)
+    if (n.sc == sc) return n.key;
+  return 0;
+}
+
+// Translates one SDL event for the window's handler; false when it is not
+// one of the window's events.
+bool Translate(const SDL_Event& e, WinEvent* out) {
+  WinEvent ev{};
+  switch (e.type) {
+    case SDL_QUIT:
+      ev.kind = WEV_CLOSE;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: ev.kind = WEV_CLOSE; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = WEV_ACTIVATE; ev.a = 1; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = WEV_ACTIVATE; ev.a = 0; break;
+        case SDL_WINDOWEVENT_MOVED: ev.kind = WEV_MOVE; ev.a = e.window.data1; ev.b = e.window.data2; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          ev.kind = WEV_PAINT;
+          ev.rect = PlatRect{0, 0, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT};
+          break;
+        default: return false;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      ev.kind = e.type == SDL_KEYDOWN ? WEV_KEYDOWN : WEV_KEYUP;
+      ev.a = KeyCode(e.key.keysym.scancode);
+      ev.b = (e.key.keysym.mod & KMOD_ALT) ? 1 : 0;
+      ev.c = e.key.repeat ? 1 : 0;
+      if (ev.a == 0) return false;
+      break;
+    case SDL_MOUSEMOTION:
+      ev.kind = WEV_MOUSEMOVE;
+      PLATwindowToPicture(e.motion.x, e.motion.y, &ev.a, &ev.b);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? WEV_MOUSEDOWN : WEV_MOUSEUP;
+      if (e.button.button == SDL_BUTTON_LEFT) ev.a = WIN_MOUSE_LEFT;
+      else if (e.button.button == SDL_BUTTON_RIGHT) ev.a = WIN_MOUSE_RIGHT;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) ev.a = WIN_MOUSE_MIDDLE;
+      else return false;
+      PLATwindowToPicture(e.button.x, e.button.y, &ev.b, &ev.c);
+      break;
+    case SDL_MOUSEWHEEL:
+      ev.kind = WEV_WHEEL;
+      ev.a = e.wheel.y * 120 * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+      if (ev.a == 0) return false;
+      break;
+    case SDL_TEXTINPUT:
+      ev.kind = WEV_TEXT;
+      ev.text = PLATutf8ToSjis(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      ev.kind = WEV_COMPOSITION;
+      ev.text = PLATutf8ToSjis(e.edit.text);
+      ev.a = e.edit.start;
+      ev.b = e.edit.length;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      gLost = true;
+      return false;
+    case SDL_RENDER_DEVICE_RESET:
+      gLost = true;
+      gDeviceReset = true;
+      return false;
+    default:
+      if (gPrivateEvent != static_cast<Uint32>(-1) && e.type == gPrivateEvent) {
+        ev.kind = WEV_PRIVATE;
+        ev.a = e.user.code;
+        ev.b = static_cast<int32_t>(reinterpret_cast<intptr_t>(e.user.data1));
+        break;
+      }
+      return false;
+  }
+  *out = std::move(ev);
+  return true;
+}
+}  // namespace
+
+void SDLpumpSetInputSink(SDLinputSink sink) { gSink = sink; }
+SDL_Window* SDLmainWindow() { return gWindow; }
+
+int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
+  if (gWindow) return 0;
+  // The close button must reach the engine as a close request, not a quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  gTitle = std::string(sjisTitle);
+  std::string title = PLATsjisToUtf8(sjisTitle);
+  Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIN_PICTURE_WIDTH,
+                             WIN_PICTURE_HEIGHT, flags);
+  if (!gWindow) return 0;
+  if (!MakeRenderer() || !MakeTexture(WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT)) {
+    DropRenderer();
+    SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+    return 0;
+  }
+  if (gPrivateEvent == static_cast<Uint32>(-1)) gPrivateEvent = SDL_RegisterEvents(1);
+  gLost = gDeviceReset = false;
+  return 1;
+}
+
+void PLATwindowDestroy() {
+  if (!gWindow) return;
+  DropRenderer();
+  SDL_DestroyWindow(gWindow);
+  gWindow = nullptr;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+int PLATwindowExists() { return gWindow ? 1 : 0; }
+
+int PLATwindowSetTitle(std::string_view sjisTitle) {
+  if (!gWindow) return 0;
+  gTitle = std::string(sjisTitle);
+  SDL_SetWindowTitle(gWindow, PLATsjisToUtf8(sjisTitle).c_str());
+  return 1;
+}
+
+std::string PLATwindowTitle() { return gTitle; }
+
+int PLATwindowShow(int show) {
+  if (!gWindow) return 0;
+  if (show) {
+    SDL_ShowWindow(gWindow);
+    SDL_RaiseWindow(gWindow);
+  } else {
+    SDL_HideWindow(gWindow);
+  }
+  return 1;
+}
+
+int PLATwindowShown() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_SHOWN) ? 1 : 0; }
+
+int PLATwindowSetPos(int x, int y) {
+  if (!gWindow || PLATwindowIsFullScreen()) return 0;
+  SDL_SetWindowPosition(gWindow, x, y);
+  return 1;
+}
+
+int PLATwindowGetPos(int* x, int* y) {
+  if (!gWindow) return 0;
+  SDL_GetWindowPosition(gWindow, x, y);
+  return 1;
+}
+
+int PLATwindowBorders(int* left, int* top, int* right, int* bottom) {
+  *left = *top = *right = *bottom = 0;
+  if (!gWindow || PLATwindowIsFullScreen()) return 1;
+  SDL_GetWindowBordersSize(gWindow, top, left, bottom, right);  // 0s where the system cannot say
+  return 1;
+}
+
+int PLATwindowWorkArea(PlatRect* area) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) return 0;
+  *area = PlatRect{r.x, r.y, r.x + r.w, r.y + r.h};
+  return 1;
+}
+
+int PLATwindowSetFullScreen(int fullScreen) {
+  if (!gWindow) return 0;
+  bool now = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (now == (fullScreen != 0)) return 1;
+  if (SDL_SetWindowFullscreen(gWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return 0;
+  if (!fullScreen) SDL_SetWindowSize(gWindow, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT);
+  return 1;
+}
+
+int PLATwindowIsFullScreen() {
+  return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP
+             ? 1
+             : 0;
+}
+
+int PLATwindowPictureRect(PlatRect* rect) {
+  if (!gWindow) return 0;
+  int w, h;
+  SDL_GetWindowSize(gWindow, &w, &h);
+  *rect = PLATletterbox(w, h, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT);
+  return 1;
+}
+
+int PLATpresent(const uint8_t* pixels, int pitch, int width, int height, const PlatRect* rect, int waitVBlank) {
+  if (!gWindow || !pixels || width <= 0 || height <= 0) return 0;
+  if (gLost || !gRenderer) {
+    // Report the loss once, and renew what was lost for the next present.
+    bool ok = true;
+    if (gDeviceReset || !gRenderer) {
+      DropRenderer();
+      ok = MakeRenderer();
+    }
+    if (ok) ok = MakeTexture(width, height);
+    gLost = !ok;
+    gDeviceReset = false;
+    return 0;
+  }
+  if ((width != gTexW || height != gTexH) && !MakeTexture(width, height)) return 0;
+  if (gVsync != (waitVBlank ? 1 : 0)) {
+    SDL_RenderSetVSync(gRenderer, waitVBlank ? 1 : 0);
+    gVsync = waitVBlank ? 1 : 0;
+  }
+  PlatRect r = rect ? *rect : PlatRect{0, 0, width, height};
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, width);
+  r.bottom = std::min(r.bottom, height);
+  if (r.left < r.right && r.top < r.bottom) {
+    SDL_Rect part{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const uint8_t* first = pixels + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4;
+    if (SDL_UpdateTexture(gTexture, &part, first, pitch) != 0) return 0;
+  }
+  int ow, oh;
+  if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0) return 0;
+  PlatRect box = PLATletterbox(ow, oh, width, height);
+  SDL_Rect dst{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  if (SDL_RenderCopy(gRenderer, gTexture, nullptr, &dst) != 0) {
+    gLost = true;
+    return 0;
+  }
+  SDL_RenderPresent(gRenderer);
+  return 1;
+}
+
+void PLATwindowSetHandler(WinEventHandler handler) { gHandler = handler; }
+
+int PLATwindowPump() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  int delivered = 0;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (gSink) gSink(e);
+    WinEvent ev;
+    if (!Translate(e, &ev)) continue;
+    if (gHandler) gHandler(ev);
+    ++delivered;
+  }
+  return delivered;
+}
+
+int PLATwindowPost(int32_t code, int32_t param) {
+  if (!gWindow || gPrivateEvent == static_cast<Uint32>(-1)) return 0;
+  SDL_Event e{};
+  e.type = gPrivateEvent;
+  e.user.code = code;
+  e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(param));
+  return SDL_PushEvent(&e) == 1 ? 1 : 0;
+}
