@@ -20,7 +20,8 @@
   X("DXGLapplyCell: cell objects", "script")                                            \
   X("CClipAdd/CClip: the object's clipIndex and the command row", "script")            \
   X("display: image cache set up and emptied with the device", "gfx")                  \
-  X("display switch: image loader paused around it", "gfx")
+  X("display switch: image loader paused around it", "gfx")                          \
+  X("Hot keys: script variable 150 from the global variables", "script")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -1,0 +1,39 @@
+// The message-key settings that the hot keys read: which actions hold, toggle
+// and stop skipping and auto mode, which groups are in force, and whether the
+// message layer is hidden. The message commands change them.
+#pragma once
+#include <cstdint>
+
+struct MsgKeyMaskSet {
+  uint32_t k0, o0;  // hold-to-skip actions and their option word
+  uint32_t k1, o1;  // skip toggles
+  uint32_t k2, o2;
+  uint32_t k3, o3;
+  uint32_t ks;      // stop skip
+  uint32_t ka;      // auto toggle
+  uint32_t kx;      // stop auto
+};
+
+struct MsgHideRec {
+  uint32_t word;  // bits 16-23 hide the layer
+  int32_t flag;
+};
+
+extern MsgKeyMaskSet MsgKeyMasks;
+extern int32_t MsgKeyEnable;  // groups in force, 0xCF by default
+extern MsgHideRec MsgHideState;
+
+constexpr MsgKeyMaskSet MSGKEY_DEFAULTS = {0x400000, 0x110000, 0x8000, 0x110000, 0, 0x120000,
+                                           0,        0x140000, 0xA03F, 0x2000,   0xA03F};
+constexpr int32_t MSGKEY_ENABLE_DEFAULT = 0xCF;
+
+// Groups of MsgKeyEnable.
+enum MsgKeyGroups : int32_t {
+  MSGKEY_SKIP_KEYS = 0x4,   // hold-to-skip and skip toggles
+  MSGKEY_STOP_SKIP = 0x8,
+  MSGKEY_AUTO_KEY = 0x40,
+  MSGKEY_STOP_AUTO = 0x80,
+};
+
+// 1 while the message layer is shown (neither hide bits nor hide flag).
+int MsgLayerShown();
