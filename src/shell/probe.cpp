@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/sjis.h"
+#include "fs/fs.h"
 #include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/system.h"
@@ -75,7 +76,7 @@ int SYSprobe() {
     DesktopWidth = w;
     DesktopHeight = h;
   }
-  // The drive kind of the folder is asked for and changes nothing; it waits
-  // on the file layer (see common/pending.h).
+  // The drive kind of the folder is asked for and changes nothing.
+  (void)(WideNameMode ? FSgetDriveTypeW(ProgramFolderW) : FSgetDriveTypeA(ProgramFolder));
   return 1;
 }

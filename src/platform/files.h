@@ -1,0 +1,46 @@
+// File-system services of the platform layer. Paths here are native paths
+// (UTF-8 on Linux, '/' separators); the file layer maps the engine's own
+// Windows-style names onto them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlatFile;  // an open file, read-only
+
+// Opens an existing regular file for reading; null on failure.
+PlatFile* PLATfileOpenRead(const std::string& path);
+// Reads exactly n bytes at the absolute offset; 1 on success, 0 on a short
+// read or an error.
+int PLATfileReadAt(PlatFile* file, uint64_t offset, void* buffer, size_t n);
+uint64_t PLATfileSize(PlatFile* file);
+void PLATfileClose(PlatFile* file);
+
+struct PlatDirEntry {
+  std::string name;
+  bool isDir;
+};
+// Lists a directory's entries without "." and ".."; 1 on success.
+int PLATlistDir(const std::string& path, std::vector<PlatDirEntry>* out);
+
+struct PlatStat {
+  bool isDir;
+  uint64_t size;
+  // Last write time in 100-nanosecond intervals since 1601-01-01 UTC, the
+  // form the engine keeps file times in.
+  uint64_t writeTime;
+};
+// 1 when the path exists, with its kind, size and time.
+int PLATstat(const std::string& path, PlatStat* out);
+// Creates one directory; 1 on success or when it already exists as one.
+int PLATmakeDir(const std::string& path);
+// Writes the whole buffer to a temporary file in the same folder, flushes
+// it, and renames it over the path, so that a failed write leaves the old
+// file in place; 1 on success.
+int PLATwriteFileReplace(const std::string& path, const void* data, size_t size);
+
+// Kind of the storage that holds the path: 0 unknown or missing, 1 fixed
+// disk, 2 network, 3 optical disc, 4 memory, 5 removable.
+enum PlatDriveKind { DRIVE_UNKNOWN = 0, DRIVE_FIXED = 1, DRIVE_REMOTE = 2, DRIVE_CDROM = 3, DRIVE_RAMDISK = 4, DRIVE_REMOVABLE = 5 };
+int PLATdriveKind(const std::string& path);
