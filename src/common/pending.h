@@ -21,7 +21,19 @@
   X("CClipAdd/CClip: the object's clipIndex and the command row", "script")            \
   X("display: image cache set up and emptied with the device", "gfx")                  \
   X("display switch: image loader paused around it", "gfx")                          \
-  X("Hot keys: script variable 150 from the global variables", "script")
+  X("Hot keys: script variable 150 from the global variables", "script") \
+  X("Replay guard: engine mode word and replay task of a history replay", "adv") \
+  X("ILoadExec: the state load the scheduler carries out", "adv") \
+  X("ScrLoad: compiled scripts read through the file layer", "fs") \
+  X("VMinit: the compiler's global symbol table", "script") \
+  X("VMinit, VMterm: font table, glyph sheet and fonts", "text") \
+  X("Command rows, expressions: ( [ + ~ ! - @@ @ * / % + - << >> <= < >= > == != & ^ | && || = %MouseX %MouseY %MouseBL %MouseBR %Random( %Random2( %AINBOX( %FileFlag %PADALL %BitMask( %SinMul( %CosMul( %Ang( %Dist( %Sqrt( %BitSHL( %BitSHR(", "script") \
+  X("Command rows, flow and variables: Connect ExtJump ForceJump Call ExtCall Return ClrRet GetLabel GetExtLabel CallSub ExtCallSub CallPop CallPush ReserveJump WaitR If On If2 Else Switch Case Continue Break Loop SkipReset RegSet RegSetStr RegSetNum RegLoad RegPrintf RegCopy RegFill RegStrLen RegStrCut RegCalc", "script") \
+  X("Command rows, text: MsgOut { } ; \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\FaceMode( \\PageKind( \\WaitPos( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\n \\p \\eh \\e \\ea \\w \\r \\vw \\va \\v \\tk \\t FontCtrl TSet MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice HistoryCtrl", "text") \
+  X("Command rows, graphics: FileExist SInit SChk SMake LoadPic SAsyncCtrl SSize LoadPicAdd LoadPicAddA SMode SErase SFillR SCopy SCopyR SCopyRL SPrintf CellTSet CellTReset CellI SCashCtrl CMake CMakeZ ChangeZ CUpdate CShow CShowGroup CDrawMode CPos CPosZ CPosM CDrawSurf CGroup CSurf CSrc CReduct CTone CMove CAlpha CCKey CRedraw CErase CReductXY CSrcA CToneC CAlphaM CSrcC CSrcAC CClip CExtDraw CExtPrm COvl CCell CCellA CCopy CCopyReg CWrk CLWrk CAdjMsg Write DispOff ScreenPos ScreenClip MChkChr RedrawWait AxisMapCtrl PrmMapCtrl PalAlloc PalLoad PalFree PalGet PalSet PalSetGroup LTblAlloc LTblLoad LTblFree LTblSet LTblSet2 PDiv16Alloc PDiv16Free PDiv16Get PDiv16Set PDiv16Auto RstExAlloc RstExFree RstExGet RstExSet RstExAuto OvlCtrl RedrawAll ForceNoDraw PartsBuilt ChipMode ChipAlloc ChipPrm ChipDel ChipUpdate ScrSnap ColFilter BlurFilter", "gfx") \
+  X("Command rows, sound: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos MLoad MLPlay MPlay MStop MVol MGetPos SeMVol VoiceMVol BgmMVol MovieS VoiceInit VoiceChrSet VoiceChrGet SysVoice SEKWaitSet", "sound") \
+  X("Command rows, adventure: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset Mouse MPos MClip MouseReset CurCtrl GameEnd MsgBox WinMenu CfgCtrl ExCmdCtrl IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet IMPlay IMStop IQSaveCtrl IChgSaveReg MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate GetAppInfo SetAppInfo MenuCtrl IMMCtrl", "adv") \
+  X("Command rows, simulation: \\StandS( \\StandM( \\StandW( \\StandE( EvtCtrl FreeDBCtrl AutoDBCtrl SLGPrmCtrl", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

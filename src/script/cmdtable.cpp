@@ -1,0 +1,492 @@
+#include "script/cmdtable.h"
+
+#include <array>
+
+#include "script/cmddebug.h"
+#include "script/flow.h"
+#include "script/taskcmd.h"
+
+namespace {
+constexpr uint32_t kOperand = CTX_OPERAND | CTX_ESC_OPERAND;
+constexpr uint32_t kAfter = CTX_AFTER | CTX_ESC_AFTER;
+}  // namespace
+
+// Rows whose handler belongs to a module still to be built point at
+// cmdPending; the comment names the handler that replaces it.
+constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
+    {"MsgOut", PARSE_CMD, cmdPending, 0x10101, 0, 0, PREC_OPEN, 0, 1, 1, 0},  // 0 cmdMsgOut
+    {"{", PARSE_CMD, cmdPending, 0x10101, 1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 1 cmdBlockOpen
+    {"}", PARSE_CMD, cmdPending, 0x10101, 2, CTX_TEXT | CTX_TEXTRUN | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_END, 0, 0, 0, 0},  // 2 cmdBlockClose
+    {";", PARSE_CMD, cmdPending, 0x10101, 3, CTX_STATEMENT | CTX_AFTER | CTX_OPERAND, PREC_END, 0, 0, 0, 0},  // 3 cmdStmtEnd
+    {"(", PARSE_CMD, cmdPending, 0x20101, 4, kOperand, PREC_OPEN, 0, 0, SCR_ANY_RIGHT, 1},  // 4 opIdentity
+    {"[", PARSE_CMD, cmdPending, 0x101, 5, kAfter, PREC_OPEN, 1, 1, 1, 1},  // 5 opAdd
+    {")", PARSE_CMD, nullptr, 0x1, 6, CTX_AFTER | CTX_OPERAND | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_CLOSE, 0, 0, 0, 0},  // 6
+    {"]", PARSE_CMD, nullptr, 0x1, 7, kAfter, PREC_CLOSE, 0, 0, 0, 0},  // 7
+    {";", PARSE_CMD, nullptr, 0x1, 8, CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_OPEN, 0, 0, 0, 0},  // 8
+    {",", PARSE_CMD, nullptr, 0x1, 9, kAfter, PREC_SEP, 0, 1, 1, 1},  // 9
+    {"+", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 10 opIdentity
+    {"~", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 11 opBitNot
+    {"!", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 12 opNot
+    {"-", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 13 opNeg
+    {"@@", PARSE_CMD, cmdPending, 0x1000101, 10, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 14 opLocalVar
+    {"@", PARSE_CMD, cmdPending, 0x1000101, 11, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 15 opGlobalVar
+    {"*", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 16 opMul
+    {"/", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 17 opDiv
+    {"%", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 18 opMod
+    {"+", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 19 opAdd
+    {"-", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 20 opSub
+    {"<<", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 21 fnBitSHL
+    {">>", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 22 opShr
+    {"<=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 23 opLe
+    {"<", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 24 opLt
+    {">=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 25 opGe
+    {">", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 26 opGt
+    {"==", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 27 opEq
+    {"!=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 28 opNe
+    {"&", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 7, 1, 1, 1, 1},  // 29 opBitAnd
+    {"^", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 6, 1, 1, 1, 1},  // 30 opBitXor
+    {"|", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 5, 1, 1, 1, 1},  // 31 opBitOr
+    {"&&", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 4, 1, 1, 1, 1},  // 32 opAnd
+    {"||", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 3, 1, 1, 1, 1},  // 33 opOr
+    {"=", PARSE_CMD, cmdPending, 0x1010100, -1, kAfter, 1, 1, 1, 1, 1},  // 34 opAssign
+    {"%MouseX", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 35 fnMouseX
+    {"%MouseY", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 36 fnMouseY
+    {"%MouseBL", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 37 fnMouseBL
+    {"%MouseBR", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 38 fnMouseBR
+    {"%Random(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 39 fnRandom
+    {"%Random2(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 40 fnRandom2
+    {"%AINBOX(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 4, 4, 1},  // 41 fnAINBOX
+    {"%FileFlag", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 42 fnFileFlag
+    {"%PADALL", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 43 fnPADALL
+    {"%BitMask(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 44 fnBitMask
+    {"%SinMul(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 45 fnSinMul
+    {"%CosMul(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 46 fnCosMul
+    {"%Ang(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 47 fnAng
+    {"%Dist(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 48 fnDist
+    {"%Sqrt(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 49 fnSqrt
+    {"%BitSHL(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 50 fnBitSHL
+    {"%BitSHR(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 51 fnBitSHR
+    {"\\Shadow(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 52
+    {"\\ShadowR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 53
+    {"\\FontCol(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54
+    {"\\R(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 55
+    {"\\RA(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 56
+    {"\\FaceInit(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 34, 34, 0},  // 57
+    {"\\FaceConv(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 7, 7, 0},  // 58
+    {"\\Face(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 59
+    {"\\Name(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 60
+    {"\\NameR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 61
+    {"\\NameGet(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 62
+    {"\\Voice(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 63
+    {"\\Efc(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 64
+    {"\\EfcR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 65
+    {"\\Col(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 2, 0},  // 66
+    {"\\ColS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 4, 0},  // 67
+    {"\\ColF(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 11, 0},  // 68
+    {"\\DifTbl(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 10, 10, 0},  // 69
+    {"\\DifCur(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 5, 5, 0},  // 70
+    {"\\FaceMode(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
+    {"\\PageKind(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
+    {"\\WaitPos(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
+    {"\\StandS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 74
+    {"\\StandM(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
+    {"\\StandW(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
+    {"\\StandE(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 77
+    {"\\TextWait(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 78
+    {"\\msr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 79
+    {"\\ms", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 80
+    {"\\mdr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 81
+    {"\\md", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 82
+    {"\\mr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 83
+    {"\\m", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 84
+    {"\\$", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 85
+    {"\\xp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 86
+    {"\\xi", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 87
+    {"\\x", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 88
+    {"\\n", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 89
+    {"\\p", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 90
+    {"\\eh", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91
+    {"\\e", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 92
+    {"\\ea", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 93
+    {"\\w", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 94
+    {"\\r", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 95
+    {"\\vw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 96
+    {"\\va", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 97
+    {"\\v", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 98
+    {"\\tk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 99
+    {"\\t", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 100
+    {"DebugS", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 101
+    {"DebugW", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 102
+    {"DebugV", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 103
+    {"DebugPrintf", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 18, 0},  // 104
+    {"DebugT", PARSE_CMD, cmdDebugT, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 105
+    {"Connect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 106 cmdConnect
+    {"Jump", PARSE_CMD, cmdJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 107
+    {"ExtJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 108 cmdExtJump
+    {"ForceJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 15, 0},  // 109 cmdForceJump
+    {"Call", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 110 cmdCall
+    {"ExtCall", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 111 cmdExtCall
+    {"Return", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 112 cmdReturn
+    {"ClrRet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 113 cmdClrRet
+    {"GetLabel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 114 cmdGetLabel
+    {"GetExtLabel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 115 cmdGetExtLabel
+    {"CallSub", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 116 cmdCallSub
+    {"ExtCallSub", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 117 cmdExtCallSub
+    {"CallPop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 4, 0},  // 118 cmdCallPop
+    {"CallPush", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 119 cmdCallPush
+    {"ReserveJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 120 cmdReserveJump
+    {"Wait", PARSE_CMD, cmdWait, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 121
+    {"WaitR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 122 cmdWaitR
+    {"If", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 123 cmdIf
+    {"On", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 124 cmdOn
+    {"If2", PARSE_IF2, cmdPending, 0x10101, 12, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 125 cmdIf2
+    {"Else", PARSE_ELSE, cmdPending, 0x10101, 13, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 126 cmdElse
+    {"EndIf", PARSE_ENDIF, cmdDebugLogNop, 0x10101, 14, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 127
+    {"Switch", PARSE_SWITCH, cmdPending, 0x10101, 15, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 128 cmdSwitch
+    {"Case", PARSE_CASE, cmdPending, 0x10101, 16, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 129 cmdCase
+    {"EndSwitch", PARSE_ENDSWITCH, cmdDebugLogNop, 0x10101, 17, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 130
+    {"Continue", PARSE_LOOPEXIT, cmdPending, 0x10101, 18, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 131 cmdContinue
+    {"Break", PARSE_LOOPEXIT, cmdPending, 0x10101, 19, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 132 cmdBreak
+    {"Loop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 133 cmdLoop
+    {"SkipReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 134 cmdSkipReset
+    {"FileExist", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 135 cmdFileExist
+    {"SInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 136 cmdSInit
+    {"SChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 137 cmdSChk
+    {"SMake", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 138 cmdSMake
+    {"LoadPic", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 139 cmdLoadPic
+    {"SAsyncCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 140 cmdSAsyncCtrl
+    {"SSize", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 141 cmdSSize
+    {"LoadPicAdd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 7, 0},  // 142 cmdLoadPicAdd
+    {"LoadPicAddA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 8, 0},  // 143 cmdLoadPicAddA
+    {"SMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 144 cmdSMode
+    {"SErase", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 145 cmdSErase
+    {"SFillR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 146 cmdSFillR
+    {"SCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 147 cmdSCopy
+    {"SCopyR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 148 cmdSCopyR
+    {"SCopyRL", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 10, 10, 0},  // 149 cmdSCopyRL
+    {"SPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 14, SCR_ANY_RIGHT, 0},  // 150 cmdSPrintf
+    {"CellTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 151 cmdCellTSet
+    {"CellTReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 152 cmdCellTReset
+    {"CellI", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 153 cmdCellI
+    {"SCashCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 154 cmdSCashCtrl
+    {"MdlInit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 155
+    {"MdlChk", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 156
+    {"MdlLoad", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 157
+    {"MdlErase", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 158
+    {"MdlMode", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 159
+    {"TweenCtrl", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 160
+    {"CInit", PARSE_CMD, cmdCInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 161
+    {"CChk", PARSE_CMD, cmdCChk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 162
+    {"CAChk", PARSE_CMD, cmdCAChk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 163
+    {"CAnime", PARSE_CMD, cmdCAnime, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 164
+    {"CExtAnime", PARSE_CMD, cmdCExtAnime, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 165
+    {"CAStop", PARSE_CMD, cmdCAStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 2, 0},  // 166
+    {"CMake", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 10, 0},  // 167 cmdCMake
+    {"CMakeZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 168 cmdCMakeZ
+    {"ChangeZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 169 cmdChangeZ
+    {"CUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 170 cmdCUpdate
+    {"CShow", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 171 cmdCShow
+    {"CShowGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 172 cmdCShowGroup
+    {"CDrawMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 173 cmdCDrawMode
+    {"CStencil", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 4, 0},  // 174
+    {"CPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 175 cmdCPos
+    {"CPosZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 176 cmdCPosZ
+    {"CPosM", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 177 cmdCPosM
+    {"CDrawSurf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 178 cmdCDrawSurf
+    {"CGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 179 cmdCGroup
+    {"CSurf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 180 cmdCSurf
+    {"CSrc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 181 cmdCSrc
+    {"CReduct", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 182 cmdCReduct
+    {"CTone", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 183 cmdCTone
+    {"CMove", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 184 cmdCMove
+    {"CAlpha", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 185 cmdCAlpha
+    {"CCKey", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 186 cmdCCKey
+    {"CRedraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 187 cmdCRedraw
+    {"CErase", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 188 cmdCErase
+    {"CReductXY", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 5, 0},  // 189 cmdCReductXY
+    {"CReductR", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 190
+    {"CRotate", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 191
+    {"CSrcA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 192 cmdCSrcA
+    {"CToneC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 193 cmdCToneC
+    {"CAlphaM", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 194 cmdCAlphaM
+    {"CSrcC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 195 cmdCSrcC
+    {"CSrcAC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 196 cmdCSrcAC
+    {"CClip", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 197 cmdCClip
+    {"CExtDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 198 cmdCExtDraw
+    {"CExtPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 199 cmdCExtPrm
+    {"COvl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 200 cmdCOvl
+    {"CCell", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 201 cmdCCell
+    {"CCellA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 202 cmdCCellA
+    {"CCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 203 cmdCCopy
+    {"CCopyReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 204 cmdCCopyReg
+    {"CWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 205 cmdCWrk
+    {"CLWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 206 cmdCLWrk
+    {"CAdjMsg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 207 cmdCAdjMsg
+    {"Write", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 208 cmdWrite
+    {"DispOff", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 209 cmdDispOff
+    {"ScreenPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 210 cmdScreenPos
+    {"ScreenClip", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 211 cmdScreenClip
+    {"MChkChr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 212 cmdMChkChr
+    {"RedrawWait", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 213 cmdRedrawWait
+    {"AxisMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 214 cmdAxisMapCtrl
+    {"PrmMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 215 cmdPrmMapCtrl
+    {"PalAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 216 cmdPalAlloc
+    {"PalLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 217 cmdPalLoad
+    {"PalFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 218 cmdPalFree
+    {"PalGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 219 cmdPalGet
+    {"PalSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 220 cmdPalSet
+    {"PalSetGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 221 cmdPalSetGroup
+    {"LTblAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 222 cmdLTblAlloc
+    {"LTblLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 223 cmdLTblLoad
+    {"LTblFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 224 cmdLTblFree
+    {"LTblSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 225 cmdLTblSet
+    {"LTblSet2", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 226 cmdLTblSet2
+    {"PDiv16Alloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 227 cmdPDiv16Alloc
+    {"PDiv16Free", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 228 cmdPDiv16Free
+    {"PDiv16Get", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 229 cmdPDiv16Get
+    {"PDiv16Set", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 230 cmdPDiv16Set
+    {"PDiv16Auto", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 231 cmdPDiv16Auto
+    {"RstExAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 232 cmdRstExAlloc
+    {"RstExFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 233 cmdRstExFree
+    {"RstExGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 234 cmdRstExGet
+    {"RstExSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 235 cmdRstExSet
+    {"RstExAuto", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 236 cmdRstExAuto
+    {"GLineAlloc", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 237
+    {"GLineLoad", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 238
+    {"GLineFree", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 239
+    {"GLineGet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 6, 0},  // 240
+    {"GLineSet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 6, 0},  // 241
+    {"GLineSet2", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 7, 0},  // 242
+    {"GLineAuto", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 243
+    {"PDivAlloc", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 244
+    {"PDivFree", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 245
+    {"PDivGet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 246
+    {"PDivSet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 247
+    {"PDivAuto", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 248
+    {"GFillAlloc", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 249
+    {"GFillFree", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 250
+    {"GFillGet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 251
+    {"GFillSet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 252
+    {"OvlCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 253 cmdOvlCtrl
+    {"RedrawAll", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 254 cmdRedrawAll
+    {"ForceNoDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 255 cmdForceNoDraw
+    {"PartsBuilt", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 11, 11, 0},  // 256 cmdPartsBuilt
+    {"KeyJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 257 cmdKeyJump
+    {"KeyStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 258 cmdKeyStsGet
+    {"KeyStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 259 cmdKeyStsSet
+    {"KeyMouse", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 260 cmdKeyMouse
+    {"KeyReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 261 cmdKeyReset
+    {"Mouse", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 262 cmdMouse
+    {"MPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 263 cmdMPos
+    {"MClip", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 264 cmdMClip
+    {"MouseReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 265 cmdMouseReset
+    {"CurCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 266 cmdCurCtrl
+    {"FontCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 267 cmdFontCtrl
+    {"TSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268 cmdTSet
+    {"MsgKeySet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
+    {"MsgKeySts", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts
+    {"MsgCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 271 cmdMsgCSet
+    {"MsgCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 272 cmdMsgCReset
+    {"MsgHideGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 273 cmdMsgHideGet
+    {"MsgHideSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 274 cmdMsgHideSet
+    {"MsgHideUpd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 275 cmdMsgHideUpd
+    {"MsgHideReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 276 cmdMsgHideReset
+    {"CurHideGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 277 cmdCurHideGet
+    {"CurHideSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 278 cmdCurHideSet
+    {"MsgSmooth", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 279 cmdMsgSmooth
+    {"MsgRect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 280 cmdMsgRect
+    {"MsgFace", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
+    {"MsgVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 282 cmdMsgVoice
+    {"MsgReinit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 283
+    {"SndInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 284 cmdSndInit
+    {"Config", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 285 cmdConfig
+    {"PcmPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 286 cmdPcmPlay
+    {"PcmLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 287 cmdPcmLoad
+    {"PcmLPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 288 cmdPcmLPlay
+    {"PcmStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 289 cmdPcmStop
+    {"PcmVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 290 cmdPcmVol
+    {"PcmGetPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 291 cmdPcmGetPos
+    {"MLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 292 cmdMLoad
+    {"MLPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 293 cmdMLPlay
+    {"MPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 294 cmdMPlay
+    {"MStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 295 cmdMStop
+    {"MVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 296 cmdMVol
+    {"MGetPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 297 cmdMGetPos
+    {"SeMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 298 cmdSeMVol
+    {"VoiceMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
+    {"BgmMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
+    {"MovieS", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301 cmdMovieS
+    {"VoiceInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
+    {"VoiceChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 15, 15, 0},  // 303 cmdVoiceChrSet
+    {"VoiceChrGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 304 cmdVoiceChrGet
+    {"SysVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 6, 0},  // 305 cmdSysVoice
+    {"ShellExit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 306
+    {"ExtGame", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 307
+    {"GameEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 308 cmdGameEnd
+    {"MsgBox", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 309 cmdMsgBox
+    {"WinMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 9, 0},  // 310 cmdWinMenu
+    {"CfgCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 311 cmdCfgCtrl
+    {"ExCmdCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 312 cmdExCmdCtrl
+    {"SysReset", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 313
+    {"RegSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 314 cmdRegSet
+    {"RegSetStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 315 cmdRegSetStr
+    {"RegSetNum", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 316 cmdRegSetNum
+    {"RegLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 317 cmdRegLoad
+    {"RegPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 19, 0},  // 318 cmdRegPrintf
+    {"RegCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 319 cmdRegCopy
+    {"RegFill", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 320 cmdRegFill
+    {"RegStrLen", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 321 cmdRegStrLen
+    {"RegStrCut", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 322 cmdRegStrCut
+    {"RegCalc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 323 cmdRegCalc
+    {"IFNameSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 324 cmdIFNameSet
+    {"IFileChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 325 cmdIFileChk
+    {"ISaveGbl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 326 cmdISaveGbl
+    {"IGblFlgGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 327 cmdIGblFlgGet
+    {"IGblFlgSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 328 cmdIGblFlgSet
+    {"IGblFlgMsk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 329 cmdIGblFlgMsk
+    {"IGblValGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 330 cmdIGblValGet
+    {"IGblValSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 331 cmdIGblValSet
+    {"ILoadGbl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 332 cmdILoadGbl
+    {"ISave", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 333 cmdISave
+    {"ILoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 334 cmdILoad
+    {"ILoadCall", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 335 cmdILoadCall
+    {"ILoadReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 336 cmdILoadReg
+    {"IHistReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 337 cmdIHistReset
+    {"IHistCntGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 338 cmdIHistCntGet
+    {"IHistGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 339 cmdIHistGet
+    {"IPageInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 340 cmdIPageInit
+    {"IPageReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341 cmdIPageReset
+    {"IMsgDisp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342 cmdIMsgDisp
+    {"IFileSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343 cmdIFileSet
+    {"IFileNum", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344 cmdIFileNum
+    {"IFileVal", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345 cmdIFileVal
+    {"IFileStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 12, 0},  // 346 cmdIFileStr
+    {"IFileReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 347 cmdIFileReset
+    {"ISurfSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 348 cmdISurfSet
+    {"ISSurfSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 349 cmdISSurfSet
+    {"ISurfReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 350 cmdISurfReset
+    {"ISSurfReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 351 cmdISSurfReset
+    {"IChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 352 cmdIChrSet
+    {"ISChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 353 cmdISChrSet
+    {"IChrReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 354 cmdIChrReset
+    {"ISChrReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 355 cmdISChrReset
+    {"IHistRewind", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 356 cmdIHistRewind
+    {"IHistChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 357 cmdIHistChk
+    {"IPageStart", PARSE_CMD, cmdPending, 0x10101, 20, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 358 cmdIPageStart
+    {"IPageEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 359 cmdIPageEnd
+    {"ISelStart", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 360 cmdISelStart
+    {"ISelEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 361 cmdISelEnd
+    {"ISelect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 362 cmdISelect
+    {"ISelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 363 cmdISelSet
+    {"IGblSelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 364 cmdIGblSelSet
+    {"IGblSelDel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 365 cmdIGblSelDel
+    {"IGblPageMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366 cmdIGblPageMode
+    {"ISkipGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 367 cmdISkipGet
+    {"ISkipSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368 cmdISkipSet
+    {"IMPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369 cmdIMPlay
+    {"IMStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370 cmdIMStop
+    {"IQSaveCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
+    {"IChgSaveReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
+    {"HistoryCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl
+    {"MenuInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 374 cmdMenuInit
+    {"SetMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 375 cmdSetMenu
+    {"Menu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 376 cmdMenu
+    {"MenuCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 377 cmdMenuCSet
+    {"MenuCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 378 cmdMenuCReset
+    {"MenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 379 cmdMenuStsGet
+    {"MenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 380 cmdMenuStsSet
+    {"SetMenuRect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 381 cmdSetMenuRect
+    {"SMenuInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 382 cmdSMenuInit
+    {"SetSMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 383 cmdSetSMenu
+    {"SMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 384 cmdSMenu
+    {"SMenuCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 385 cmdSMenuCSet
+    {"SMenuCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 386 cmdSMenuCReset
+    {"SMenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 387 cmdSMenuStsGet
+    {"SMenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 388 cmdSMenuStsSet
+    {"SEKWaitSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 389 cmdSEKWaitSet
+    {"ChipMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 390 cmdChipMode
+    {"ChipAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 391 cmdChipAlloc
+    {"ChipPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 392 cmdChipPrm
+    {"ChipDel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 393 cmdChipDel
+    {"ChipUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 394 cmdChipUpdate
+    {"MWBTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 395 cmdMWBTSet
+    {"MWBTUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 396 cmdMWBTUpdate
+    {"ScrSnap", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 397 cmdScrSnap
+    {"ColFilter", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 16, 0},  // 398 cmdColFilter
+    {"BlurFilter", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 16, 0},  // 399 cmdBlurFilter
+    {"GetAppInfo", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 400 cmdGetAppInfo
+    {"SetAppInfo", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 401 cmdSetAppInfo
+    {"MenuCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402 cmdMenuCtrl
+    {"IMMCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
+    {"EvtCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
+    {"FreeDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl
+    {"AutoDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
+    {"SLGPrmCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 407 cmdSLGPrmCtrl
+    {nullptr, PARSE_CMD, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
+};
+
+namespace {
+constexpr void hashByte(uint32_t& h, uint8_t b) {
+  // Each byte counts as a signed 8-bit value.
+  h = h * 137u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b)));
+}
+
+constexpr void hashWord(uint32_t& h, uint32_t v) {
+  for (int k = 0; k < 4; k++) hashByte(h, static_cast<uint8_t>(v >> (8 * k)));
+}
+
+constexpr uint32_t tableHash(const ScrCmdDef* rows, int count) {
+  if (count < 1) return 0;
+  uint32_t h = 0;
+  for (int i = 0; i < count; i++) {
+    const ScrCmdDef& r = rows[i];
+    for (const char* c = r.name; *c; c++) hashByte(h, static_cast<uint8_t>(*c));
+    hashWord(h, r.flags);
+    hashWord(h, static_cast<uint32_t>(r.specialId));
+    hashWord(h, r.contexts);
+    hashWord(h, static_cast<uint32_t>(r.precedence));
+    hashWord(h, static_cast<uint32_t>(r.leftCount));
+    hashWord(h, static_cast<uint32_t>(r.minRight));
+    hashWord(h, static_cast<uint32_t>(r.maxRight));
+    hashWord(h, static_cast<uint32_t>(r.resultCount));
+  }
+  return h % 4014u;
+}
+
+constexpr uint32_t tableStamp(const ScrCmdDef* rows) {
+  int count = 0;
+  while (rows[count].name) count++;
+  if (count == 0) return 0;
+  return (tableHash(rows, count) << 16) + static_cast<uint32_t>(count);
+}
+
+constexpr std::array<int32_t, SCR_SPECIAL_COUNT> specialRows() {
+  std::array<int32_t, SCR_SPECIAL_COUNT> m{};
+  for (int32_t& v : m) v = -1;
+  for (int i = 0; ScrCmdTable[i].name; i++) {
+    const int32_t id = ScrCmdTable[i].specialId;
+    if (id >= 0 && id < SCR_SPECIAL_COUNT) m[id] = i;
+  }
+  return m;
+}
+constexpr std::array<int32_t, SCR_SPECIAL_COUNT> kSpecialRows = specialRows();
+}  // namespace
+
+constexpr uint32_t ScrStamp = tableStamp(ScrCmdTable);
+static_assert((ScrStamp & 0xFFFF) == SCR_ROW_COUNT);
+
+constexpr int32_t specialRow[SCR_SPECIAL_COUNT] = {
+    kSpecialRows[0],  kSpecialRows[1],  kSpecialRows[2],  kSpecialRows[3],  kSpecialRows[4],
+    kSpecialRows[5],  kSpecialRows[6],  kSpecialRows[7],  kSpecialRows[8],  kSpecialRows[9],
+    kSpecialRows[10], kSpecialRows[11], kSpecialRows[12], kSpecialRows[13], kSpecialRows[14],
+    kSpecialRows[15], kSpecialRows[16], kSpecialRows[17], kSpecialRows[18], kSpecialRows[19],
+    kSpecialRows[20],
+};
+
+uint32_t ScrCmdTableHash(const ScrCmdDef* rows, int count) { return tableHash(rows, count); }
+uint32_t ScrCmdTableStamp(const ScrCmdDef* rows) { return tableStamp(rows); }
+
+const ScrCmdDef* ScrCmdRow(int32_t opcode) {
+  if (opcode < 0 || opcode >= SCR_ROW_COUNT) return nullptr;
+  return &ScrCmdTable[opcode];
+}
