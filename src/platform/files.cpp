@@ -118,6 +118,19 @@ int PLATwriteFileReplace(const std::string& path, const void* data, size_t size)
   return ok ? 1 : 0;
 }
 
+int PLATreadFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxSize) {
+  PlatFile* f = PLATfileOpenRead(path);
+  if (!f) return 0;
+  uint64_t size = PLATfileSize(f);
+  int ok = size <= maxSize;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    ok = size == 0 || PLATfileReadAt(f, 0, out->data(), static_cast<size_t>(size));
+  }
+  PLATfileClose(f);
+  return ok;
+}
+
 namespace {
 // The block device's removable flag from sysfs; a partition carries it on
 // its parent device.

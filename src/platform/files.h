@@ -40,6 +40,9 @@ int PLATmakeDir(const std::string& path);
 // file in place; 1 on success.
 int PLATwriteFileReplace(const std::string& path, const void* data, size_t size);
 
+// Reads a whole file (at most maxSize bytes, else it fails); 1 on success.
+int PLATreadFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxSize);
+
 // Kind of the storage that holds the path: 0 unknown or missing, 1 fixed
 // disk, 2 network, 3 optical disc, 4 memory, 5 removable.
 enum PlatDriveKind { DRIVE_UNKNOWN = 0, DRIVE_FIXED = 1, DRIVE_REMOTE = 2, DRIVE_CDROM = 3, DRIVE_RAMDISK = 4, DRIVE_REMOVABLE = 5 };
