@@ -33,6 +33,12 @@ void opAnd(VMargs* a);
 void opOr(VMargs* a);
 void opAssign(VMargs* a);
 
+void fnMouseX(VMargs* a);
+void fnMouseY(VMargs* a);
+void fnMouseBL(VMargs* a);
+void fnMouseBR(VMargs* a);
+void fnPADALL(VMargs* a);
+void fnAINBOX(VMargs* a);
 void fnBitSHL(VMargs* a);
 void fnBitSHR(VMargs* a);
 void fnFileFlag(VMargs* a);
