@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "script/compile_core.h"
@@ -55,6 +56,7 @@ struct ScrCompilerState {
   int32_t textLine;  // line of the "{" of the open message text
   std::vector<ScrOpenBlock> blocks;
   std::vector<ScrLabelRef> labelRefs;
+  std::unordered_set<std::string> labelNames;
 };
 
 extern ScrCompilerState gScr;

@@ -122,13 +122,7 @@ void Label(const char* p) {
     ScrError(msg);
     return;
   }
-  for (const ScrLabelRec& l : gScr.out.labels) {
-    const char* other = gScr.out.pool.data() + l.name;
-    if (std::strlen(other) == n && std::memcmp(other, name, n) == 0) {
-      ScrWarn("Label defined twice: the later one is the one found");
-      break;
-    }
-  }
+  if (!gScr.labelNames.emplace(name, n).second) ScrWarn("Label defined twice: the later one is the one found");
   gScr.out.labels.push_back(ScrLabelRec{0, PoolPos(), 0, ScrCodePos()});
   gScr.out.pool.append(name, n);
   gScr.out.pool += '\0';
@@ -355,14 +349,7 @@ void Finish() {
   for (const ScrLabelRef& r : gScr.labelRefs) {
     const char* want = pool.data() + r.name;
     const size_t n = ScrIdentLen(want);
-    bool found = false;
-    for (const ScrLabelRec& l : gScr.out.labels) {
-      const char* have = pool.data() + l.name;
-      if (ScrIdentLen(have) == n && std::memcmp(have, want, n) == 0) {
-        found = true;
-        break;
-      }
-    }
+    const bool found = gScr.labelNames.count(std::string(want, n)) != 0;
     if (!found) {
       std::string msg = "Label ";
       msg.append(want, n);
@@ -399,6 +386,7 @@ int ScrCompilerReset() {
   gScr.textLine = 0;
   gScr.blocks.clear();
   gScr.labelRefs.clear();
+  gScr.labelNames.clear();
   return 1;
 }
 

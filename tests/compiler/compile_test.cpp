@@ -62,6 +62,11 @@ TEST(ScrCompile, ConstantFoldingFollowsPrecedenceAndDefinedArithmetic) {
       {"4294967295", -1},      {"3000000000", -1294967296}, {"%BitMask(15, 6)", 9}, {"%BitSHL(1, 4)", 16},
       {"%SinMul(16384, 100)", 100}, {"%CosMul(32768, 3)", -3}, {"%Ang(0, 1)", 16383}, {"%Dist(3, 4)", 5},
       {"%Sqrt(15)", 3},        {"+4", 4},              {"(1, 2)", 1},
+      // Geometry: the stored 1/pi factor is slightly low, so quarter turns
+      // come out one unit short.
+      {"%Ang(1, 0)", 0},       {"%Ang(-1, 0)", 32767}, {"%Ang(0, -1)", -16383}, {"%Ang(-5, -5)", -24575},
+      {"%Dist(-3, -4)", 5},    {"%Dist(0, 0)", 0},     {"%Sqrt(-1)", INT32_MIN}, {"%Sqrt(16)", 4},
+      {"%SinMul(-16384, 100)", -100}, {"%SinMul(16384, -3)", -3}, {"%CosMul(0, 7)", 7}, {"%SinMul(0, 5)", 0},
   };
   for (const auto& c : cases) {
     const std::string src = std::string("@@0 = ") + c.expr;

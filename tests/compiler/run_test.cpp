@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/listing.h"
+#include "input/input.h"
 #include "script/cmdtable.h"
 #include "script/compile_core.h"
 #include "script/interp.h"
@@ -103,6 +104,21 @@ TEST(ScrRun, BothSidesOfLogicalOperatorsAreEvaluated) {
   EXPECT_EQ(GlobalVars[12], 0);
   EXPECT_EQ(GlobalVars[13], 1);
   EXPECT_EQ(GlobalVars[14], 7);
+}
+
+TEST(ScrRun, MouseAndPadFunctionsReadThisStepsInput) {
+  ActionState.mouseX = 120;
+  ActionState.mouseY = 45;
+  ActionState.current = 0x21;
+  KeyState.current[KEY_MOUSE_LEFT] = 0x80;
+  KeyState.current[KEY_MOUSE_RIGHT] = 0;
+  RunProgram(
+      "@0 = %MouseX\n@1 = %MouseY\n@2 = %MouseBL\n@3 = %MouseBR\n@4 = %PADALL\n@5 = %FileFlag\n"
+      "@6 = %AINBOX(100, 40, 21, 6)\n@7 = %AINBOX(100, 40, 20, 6)\n@8 = %AINBOX(121, 40, 5, 6)\n"
+      "@9 = %AINBOX(100, 40, 2147483647, 2147483647)\n@10 = %Random(0)\n@11 = %Random2(0)\n"
+      "@12 = %Random(1)\n@13 = %Random2(1)\n");
+  const int32_t want[] = {120, 45, 0x80, 0, 0x21, 0, 1, 0, 0, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(GlobalVars[i], want[i]) << i;
 }
 
 // Source -> trc -> file -> loader: the slot holds exactly what the compiler
