@@ -3,6 +3,7 @@
 #include <array>
 
 #include "script/cmddebug.h"
+#include "script/expr_ops.h"
 #include "script/flow.h"
 #include "script/taskcmd.h"
 
@@ -18,54 +19,54 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"{", PARSE_CMD, cmdPending, 0x10101, 1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 1 cmdBlockOpen
     {"}", PARSE_CMD, cmdPending, 0x10101, 2, CTX_TEXT | CTX_TEXTRUN | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_END, 0, 0, 0, 0},  // 2 cmdBlockClose
     {";", PARSE_CMD, cmdPending, 0x10101, 3, CTX_STATEMENT | CTX_AFTER | CTX_OPERAND, PREC_END, 0, 0, 0, 0},  // 3 cmdStmtEnd
-    {"(", PARSE_CMD, cmdPending, 0x20101, 4, kOperand, PREC_OPEN, 0, 0, SCR_ANY_RIGHT, 1},  // 4 opIdentity
-    {"[", PARSE_CMD, cmdPending, 0x101, 5, kAfter, PREC_OPEN, 1, 1, 1, 1},  // 5 opAdd
+    {"(", PARSE_CMD, opIdentity, 0x20101, 4, kOperand, PREC_OPEN, 0, 0, SCR_ANY_RIGHT, 1},  // 4 opIdentity
+    {"[", PARSE_CMD, opAdd, 0x101, 5, kAfter, PREC_OPEN, 1, 1, 1, 1},  // 5 opAdd
     {")", PARSE_CMD, nullptr, 0x1, 6, CTX_AFTER | CTX_OPERAND | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_CLOSE, 0, 0, 0, 0},  // 6
     {"]", PARSE_CMD, nullptr, 0x1, 7, kAfter, PREC_CLOSE, 0, 0, 0, 0},  // 7
     {";", PARSE_CMD, nullptr, 0x1, 8, CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_OPEN, 0, 0, 0, 0},  // 8
     {",", PARSE_CMD, nullptr, 0x1, 9, kAfter, PREC_SEP, 0, 1, 1, 1},  // 9
-    {"+", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 10 opIdentity
-    {"~", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 11 opBitNot
-    {"!", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 12 opNot
-    {"-", PARSE_CMD, cmdPending, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 13 opNeg
-    {"@@", PARSE_CMD, cmdPending, 0x1000101, 10, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 14 opLocalVar
-    {"@", PARSE_CMD, cmdPending, 0x1000101, 11, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 15 opGlobalVar
-    {"*", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 16 opMul
-    {"/", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 17 opDiv
-    {"%", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 18 opMod
-    {"+", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 19 opAdd
-    {"-", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 20 opSub
-    {"<<", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 21 fnBitSHL
-    {">>", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 22 opShr
-    {"<=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 23 opLe
-    {"<", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 24 opLt
-    {">=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 25 opGe
-    {">", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 26 opGt
-    {"==", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 27 opEq
-    {"!=", PARSE_CMD, cmdPending, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 28 opNe
-    {"&", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 7, 1, 1, 1, 1},  // 29 opBitAnd
-    {"^", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 6, 1, 1, 1, 1},  // 30 opBitXor
-    {"|", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 5, 1, 1, 1, 1},  // 31 opBitOr
-    {"&&", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 4, 1, 1, 1, 1},  // 32 opAnd
-    {"||", PARSE_CMD, cmdPending, 0x100, -1, kAfter, 3, 1, 1, 1, 1},  // 33 opOr
-    {"=", PARSE_CMD, cmdPending, 0x1010100, -1, kAfter, 1, 1, 1, 1, 1},  // 34 opAssign
-    {"%MouseX", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 35 fnMouseX
-    {"%MouseY", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 36 fnMouseY
-    {"%MouseBL", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 37 fnMouseBL
-    {"%MouseBR", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 38 fnMouseBR
-    {"%Random(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 39 fnRandom
-    {"%Random2(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 40 fnRandom2
-    {"%AINBOX(", PARSE_CMD, cmdPending, 0x10100, -1, kOperand, PREC_OPEN, 0, 4, 4, 1},  // 41 fnAINBOX
-    {"%FileFlag", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 42 fnFileFlag
-    {"%PADALL", PARSE_CMD, cmdPending, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 43 fnPADALL
-    {"%BitMask(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 44 fnBitMask
-    {"%SinMul(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 45 fnSinMul
-    {"%CosMul(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 46 fnCosMul
-    {"%Ang(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 47 fnAng
-    {"%Dist(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 48 fnDist
-    {"%Sqrt(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 49 fnSqrt
-    {"%BitSHL(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 50 fnBitSHL
-    {"%BitSHR(", PARSE_CMD, cmdPending, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 51 fnBitSHR
+    {"+", PARSE_CMD, opIdentity, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 10 opIdentity
+    {"~", PARSE_CMD, opBitNot, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 11 opBitNot
+    {"!", PARSE_CMD, opNot, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 12 opNot
+    {"-", PARSE_CMD, opNeg, 0x1000100, -1, kOperand, 15, 0, 1, 1, 1},  // 13 opNeg
+    {"@@", PARSE_CMD, opLocalVar, 0x1000101, 10, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 14 opLocalVar
+    {"@", PARSE_CMD, opGlobalVar, 0x1000101, 11, CTX_STATEMENT | kOperand, 15, 0, 1, 1, 1},  // 15 opGlobalVar
+    {"*", PARSE_CMD, opMul, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 16 opMul
+    {"/", PARSE_CMD, opDiv, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 17 opDiv
+    {"%", PARSE_CMD, opMod, 0x100, -1, kAfter, 12, 1, 1, 1, 1},  // 18 opMod
+    {"+", PARSE_CMD, opAdd, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 19 opAdd
+    {"-", PARSE_CMD, opSub, 0x100, -1, kAfter, 11, 1, 1, 1, 1},  // 20 opSub
+    {"<<", PARSE_CMD, fnBitSHL, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 21 fnBitSHL
+    {">>", PARSE_CMD, opShr, 0x100, -1, kAfter, 10, 1, 1, 1, 1},  // 22 opShr
+    {"<=", PARSE_CMD, opLe, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 23 opLe
+    {"<", PARSE_CMD, opLt, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 24 opLt
+    {">=", PARSE_CMD, opGe, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 25 opGe
+    {">", PARSE_CMD, opGt, 0x1000100, -1, kAfter, 9, 1, 1, 1, 1},  // 26 opGt
+    {"==", PARSE_CMD, opEq, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 27 opEq
+    {"!=", PARSE_CMD, opNe, 0x1000100, -1, kAfter, 8, 1, 1, 1, 1},  // 28 opNe
+    {"&", PARSE_CMD, opBitAnd, 0x100, -1, kAfter, 7, 1, 1, 1, 1},  // 29 opBitAnd
+    {"^", PARSE_CMD, opBitXor, 0x100, -1, kAfter, 6, 1, 1, 1, 1},  // 30 opBitXor
+    {"|", PARSE_CMD, opBitOr, 0x100, -1, kAfter, 5, 1, 1, 1, 1},  // 31 opBitOr
+    {"&&", PARSE_CMD, opAnd, 0x100, -1, kAfter, 4, 1, 1, 1, 1},  // 32 opAnd
+    {"||", PARSE_CMD, opOr, 0x100, -1, kAfter, 3, 1, 1, 1, 1},  // 33 opOr
+    {"=", PARSE_CMD, opAssign, 0x1010100, -1, kAfter, 1, 1, 1, 1, 1},  // 34 opAssign
+    {"%MouseX", PARSE_CMD, fnMouseX, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 35 fnMouseX
+    {"%MouseY", PARSE_CMD, fnMouseY, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 36 fnMouseY
+    {"%MouseBL", PARSE_CMD, fnMouseBL, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 37 fnMouseBL
+    {"%MouseBR", PARSE_CMD, fnMouseBR, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 38 fnMouseBR
+    {"%Random(", PARSE_CMD, fnRandom, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 39 fnRandom
+    {"%Random2(", PARSE_CMD, fnRandom2, 0x10100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 40 fnRandom2
+    {"%AINBOX(", PARSE_CMD, fnAINBOX, 0x10100, -1, kOperand, PREC_OPEN, 0, 4, 4, 1},  // 41 fnAINBOX
+    {"%FileFlag", PARSE_CMD, fnFileFlag, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 42 fnFileFlag
+    {"%PADALL", PARSE_CMD, fnPADALL, 0x2010100, -1, kOperand, PREC_OPEN, 0, 0, 0, 1},  // 43 fnPADALL
+    {"%BitMask(", PARSE_CMD, fnBitMask, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 44 fnBitMask
+    {"%SinMul(", PARSE_CMD, fnSinMul, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 45 fnSinMul
+    {"%CosMul(", PARSE_CMD, fnCosMul, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 46 fnCosMul
+    {"%Ang(", PARSE_CMD, fnAng, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 47 fnAng
+    {"%Dist(", PARSE_CMD, fnDist, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 48 fnDist
+    {"%Sqrt(", PARSE_CMD, fnSqrt, 0x100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 49 fnSqrt
+    {"%BitSHL(", PARSE_CMD, fnBitSHL, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 50 fnBitSHL
+    {"%BitSHR(", PARSE_CMD, fnBitSHR, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 51 fnBitSHR
     {"\\Shadow(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 52
     {"\\ShadowR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 53
     {"\\FontCol(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54

@@ -10,6 +10,7 @@
 #include "script/cmdtable.h"
 #include "script/cobj.h"
 #include "script/slot.h"
+#include "script/srcread.h"
 #include "script/taskjump.h"
 #include "script/vm.h"
 
@@ -182,8 +183,9 @@ int VMloadSystemTask(const char* name) {
 }
 
 void VMinit() {
-  // The compiler's global symbol table and the font table come with their
-  // modules (listed in common/pending.h).
+  // The compiler's global symbol table; the font table comes with its
+  // module (listed in common/pending.h).
+  ScrSymAlloc(&ScrGlobalSyms, 8192, 4096);
   CObj* sys = CObjAlloc(COBJ_SYSTEM);
   sys->taskPC = COBJ_NOPOS;
   VM.curTaskIndex = COBJ_SYSTEM;
