@@ -11,7 +11,10 @@ namespace {
 
 std::string Many(int n) {
   std::string s = "RegSet";
-  for (int i = 0; i < n; ++i) s += " " + std::to_string(i);
+  for (int i = 0; i < n; ++i) {
+    s += ' ';
+    s.append(std::to_string(i));
+  }
   return s;
 }
 
@@ -43,13 +46,13 @@ TEST(ScrCompileErrors, EachErrorHasItsLineAndMessage) {
       {":start\nWait 1\nIf 1 \"Start\"\n", 3, "Label Start not found."},
       {"Loop 3 \"again\"", 1, "Label again not found."},
       {Many(128), 1, "Too many operands: RegSet is given 128, at most 127 fit one command"},
-      {":" + std::string(256, 'a') + "\n", 1, "Label too long: 256 bytes, at most 255"},
+      {std::string(":").append(256, 'a').append("\n"), 1, "Label too long: 256 bytes, at most 255"},
       {":\n", 1, "A label needs a name after ':'"},
       {"Wait 1\n{1 Hello\n", 2, "Message text not closed: '}' is missing"},
       {"Wait 99999999999", 1, "Number too large: it does not fit 32 bits"},
       {"@@64 = 1", 1, "Variable @@64 is outside 0 to 63"},
       {"@5000 = 1", 1, "Variable @5000 is outside 0 to 4999"},
-      {std::string("Wait 1\n") + std::string(9000, 'x') + "\nWait 2", 2, "Line too long: more than 8191 bytes"},
+      {std::string("Wait 1\n").append(9000, 'x').append("\nWait 2"), 2, "Line too long: more than 8191 bytes"},
       {std::string("Wait 1\nWa\0it 2", 14), 2, "The source holds a zero byte"},
   };
   for (const auto& c : cases) {
@@ -75,7 +78,7 @@ TEST(ScrCompileErrors, ExactlyTheLimitIsAccepted) {
   ScrCompileListing(Many(127));
   EXPECT_EQ(ScrCompileErrors(), 0) << ScrDiagText();
   EXPECT_EQ(ScrCompiled().code[127].argCount, 127);
-  ScrCompileListing(":" + std::string(255, 'a'));
+  ScrCompileListing(std::string(":").append(255, 'a'));
   EXPECT_EQ(ScrCompileErrors(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,14 +67,17 @@ TEST(ScrRun, OperatorsAtRunTimeMatchFoldedConstants) {
   };
   std::string src;
   int k = 0;
+  const auto put = [&src](std::initializer_list<std::string> parts) {
+    for (const std::string& p : parts) src.append(p);
+  };
   for (const auto& c : cases) {
-    // Variables 100.. get the run-time result, 200.. the folded one.
-    src += "@" + std::to_string(300 + 2 * k) + " = " + std::to_string(static_cast<uint32_t>(c.a)) + "\n";
-    src += "@" + std::to_string(301 + 2 * k) + " = " + std::to_string(static_cast<uint32_t>(c.b)) + "\n";
-    src += "@" + std::to_string(100 + k) + " = @" + std::to_string(300 + 2 * k) + " " + c.op + " @" +
-           std::to_string(301 + 2 * k) + "\n";
-    src += "@" + std::to_string(200 + k) + " = (" + std::to_string(static_cast<uint32_t>(c.a)) + ") " + c.op + " (" +
-           std::to_string(static_cast<uint32_t>(c.b)) + ")\n";
+    // Variables 100.. get the run-time result, 200.. the folded one; the
+    // operands are kept in 300...
+    const std::string a = std::to_string(static_cast<uint32_t>(c.a)), b = std::to_string(static_cast<uint32_t>(c.b));
+    const std::string va = std::to_string(300 + 2 * k), vb = std::to_string(301 + 2 * k);
+    put({"@", va, " = ", a, "\n@", vb, " = ", b, "\n"});
+    put({"@", std::to_string(100 + k), " = @", va, " ", c.op, " @", vb, "\n"});
+    put({"@", std::to_string(200 + k), " = (", a, ") ", c.op, " (", b, ")\n"});
     ++k;
   }
   // Prefix operators and functions on a variable.
