@@ -74,12 +74,13 @@ int TRXread(const uint8_t* data, size_t size, uint32_t stamp, TRXsections* out, 
 
   TRXsections s;
   s.pool.assign(reinterpret_cast<const char*>(data) + h.poolOffset, h.poolSize);
+  // An empty section leaves its vector without storage: nothing to copy.
   s.labels.resize(h.labelSize / sizeof(ScrLabelRec));
-  std::memcpy(s.labels.data(), data + h.labelOffset, h.labelSize);
+  if (h.labelSize) std::memcpy(s.labels.data(), data + h.labelOffset, h.labelSize);
   s.blocks.resize(h.blockSize / sizeof(ScrBlockEntry));
-  std::memcpy(s.blocks.data(), data + h.blockOffset, h.blockSize);
+  if (h.blockSize) std::memcpy(s.blocks.data(), data + h.blockOffset, h.blockSize);
   s.code.resize(h.codeSize / sizeof(ScrCode));
-  std::memcpy(s.code.data(), data + h.codeOffset, h.codeSize);
+  if (h.codeSize) std::memcpy(s.code.data(), data + h.codeOffset, h.codeSize);
 
   for (const ScrLabelRec& l : s.labels) {
     if (l.name != SCR_NONE && !poolStringOk(s.pool, l.name)) return fail(why, "label name outside the pool");
