@@ -166,6 +166,9 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   if (gWindow) return 0;
   // The close button must reach the engine as a close request, not a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Losing activation in full screen is the engine's to answer (it returns to
+  // a window); the window must not minimise itself first.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   gTitle = std::string(sjisTitle);
   std::string title = PLATsjisToUtf8(sjisTitle);
