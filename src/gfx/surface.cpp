@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gfx/regsurf.h"
 
@@ -65,8 +66,10 @@ int FallbackCopy(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* 
   if (!sp || !dp) return 0;
   w = dst.right - dst.left;
   h = dst.bottom - dst.top;
-  // memmove per row: a copy within one surface may overlap.
+  // A copy within one surface may overlap: rows go bottom-up when the
+  // destination lies lower, and each row is read whole before it is written.
   bool upward = (s == d && dst.top > src.top);
+  std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int i = 0; i < h; ++i) {
     int y = upward ? h - 1 - i : i;
     const uint8_t* srow = sp + static_cast<size_t>(src.top + y) * s->pitch + static_cast<size_t>(src.left) * 4;
@@ -74,11 +77,9 @@ int FallbackCopy(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* 
     if (key == SURF_NO_KEY) {
       std::memmove(drow, srow, static_cast<size_t>(w) * 4);
     } else {
-      for (int x = 0; x < w; ++x) {
-        uint32_t px;
-        std::memcpy(&px, srow + x * 4, 4);
-        if (px != key) std::memcpy(drow + x * 4, &px, 4);
-      }
+      std::memcpy(row.data(), srow, static_cast<size_t>(w) * 4);
+      for (int x = 0; x < w; ++x)
+        if (row[x] != key) std::memcpy(drow + x * 4, &row[x], 4);
     }
   }
   return 1;

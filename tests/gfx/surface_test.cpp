@@ -239,13 +239,25 @@ TEST(Surface, BlitRectCopiesClippedAndHonoursTheColourKey) {
 }
 
 TEST(Surface, OverlappingCopyWithinOneSurfaceKeepsTheSource) {
-  ASSERT_EQ(DXGLcreateSurfNo(1, 6, 6, 0), 1);
-  Pattern(1);
-  SurfRect src{0, 0, 4, 4}, dst{1, 1, 5, 5};
-  ASSERT_EQ(DXGLblit(1, &src, 1, &dst, SURF_NO_KEY), 1);
-  for (int y = 1; y < 5; ++y)
-    for (int x = 1; x < 5; ++x)
-      ASSERT_EQ(Px(1, x, y), (static_cast<uint32_t>(x - 1) << 16) | static_cast<uint32_t>(y - 1)) << x << "," << y;
+  struct Case {
+    int sx, sy, dx, dy;
+    uint32_t key;
+  } cases[] = {
+      {0, 0, 1, 1, SURF_NO_KEY}, {1, 1, 0, 0, SURF_NO_KEY}, {0, 0, 2, 0, SURF_NO_KEY},
+      {0, 0, 2, 0, 0xABCDEF},    {2, 0, 0, 0, 0xABCDEF},    {0, 0, 1, 1, 0xABCDEF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy << " key " << c.key);
+    ASSERT_EQ(DXGLcreateSurfNo(1, 6, 6, 0), 1);
+    Pattern(1);
+    SurfRect src{c.sx, c.sy, c.sx + 4, c.sy + 4}, dst{c.dx, c.dy, c.dx + 4, c.dy + 4};
+    ASSERT_EQ(DXGLblit(1, &src, 1, &dst, c.key), 1);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        ASSERT_EQ(Px(1, c.dx + x, c.dy + y),
+                  (static_cast<uint32_t>(c.sx + x) << 16) | static_cast<uint32_t>(c.sy + y))
+            << x << "," << y;
+  }
 }
 
 TEST(Surface, CellTablesAreCountedCopiedAndChecked) {
