@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/regsurf.h"
+#include "script/cobj.h"
 
 SurfRec* SurfTable[SURF_COUNT];
 int32_t BackBufferIndex;
@@ -240,6 +241,24 @@ const CellRect* DXGLgetCell(int number, int index) {
   const SurfRec* s = DXGLsurf(number);
   if (!s || !s->cells || index < 0 || index >= s->cellCount) return nullptr;
   return &s->cells[index];
+}
+
+int DXGLapplyCell(int object, int index, int number) {
+  CObj* o = CObjGet(object);
+  if (!o || object >= COBJ_SYSTEM) return 0;
+  const CellRect* c = DXGLgetCell(number < 0 ? o->source : number, index);
+  if (!c) return 0;
+  if (o->srcX == c->srcX && o->srcY == c->srcY && o->srcW == c->width && o->srcH == c->height &&
+      o->anchorX == c->anchorX && o->anchorY == c->anchorY)
+    return 1;
+  o->srcX = c->srcX;
+  o->srcY = c->srcY;
+  o->srcW = c->width;
+  o->srcH = c->height;
+  o->anchorX = c->anchorX;
+  o->anchorY = c->anchorY;
+  if (o->shown) o->changed = 1;
+  return 1;
 }
 
 uint8_t* DXGLlockSurf(SurfRec* surf, int lock) {

@@ -112,6 +112,11 @@ int DXGLsetCells(int number, const CellRect* cells, int count, int copy);
 int DXGLfreeCells(int number);
 // Cell `index` of the number's table, or null when there is none.
 const CellRect* DXGLgetCell(int number, int index);
+// Gives cell object `object` the source rectangle and anchor of cell `index`
+// of surface `number` (negative: the object's source surface), marking a
+// shown object changed when anything differs. 1 when applied or already
+// equal; 0 when the object, the surface, its table or that cell is missing.
+int DXGLapplyCell(int object, int index, int number);
 
 // Lock (1) or unlock (0). Heap and bitmap surfaces: the pixels, nothing else.
 // A device surface: locking returns its pixels and keeps it locked until an

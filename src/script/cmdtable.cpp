@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gfx/clip.h"
 #include "script/cmddebug.h"
 #include "script/expr_ops.h"
 #include "script/flow.h"
@@ -212,7 +213,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CAlphaM", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 194 cmdCAlphaM
     {"CSrcC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 195 cmdCSrcC
     {"CSrcAC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 196 cmdCSrcAC
-    {"CClip", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 197 cmdCClip
+    {"CClip", PARSE_CMD, cmdCClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 197 cmdCClip
     {"CExtDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 198 cmdCExtDraw
     {"CExtPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 199 cmdCExtPrm
     {"COvl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 200 cmdCOvl

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "script/args.h"
+#include "script/cobj.h"
+
 TEST(ClipTable, ScreenIsEntryZeroAndDuplicatesAreFound) {
   EXPECT_EQ(ClipTableCount, 1);
   SurfRect screen{0, 0, 800, 600};
@@ -44,4 +47,36 @@ TEST(ClipTable, IndexOutsideTheEntriesInUseGivesTheScreen) {
       EXPECT_EQ(r->right, 800);
     }
   }
+}
+
+namespace {
+// Runs CClip with its five operands, as the interpreter would.
+void RunCClip(int32_t obj, int32_t l, int32_t t, int32_t r, int32_t b) {
+  for (int32_t v : {obj, l, t, r, b}) VMpushInt(nullptr, v);
+  VMargs args = VMtakeArgs(5, 197, 0);
+  cmdCClip(&args);
+}
+}  // namespace
+
+TEST(ClipCommand, SetsTheObjectsClipIndexAndLeavesItWhenTheTableIsFull) {
+  ASSERT_NE(CObjAlloc(3), nullptr);
+  ASSERT_NE(CObjAlloc(4), nullptr);
+  RunCClip(3, 0, 0, 800, 600);
+  EXPECT_EQ(CObjGet(3)->clipIndex, 0);
+  EXPECT_EQ(ClipTableCount, 1);
+  RunCClip(3, 50, 60, 70, 80);
+  RunCClip(4, 50, 60, 70, 80);
+  EXPECT_EQ(CObjGet(3)->clipIndex, 1);
+  EXPECT_EQ(CObjGet(4)->clipIndex, 1);
+  RunCClip(900, 1, 1, 2, 2);  // no such object: the rectangle is still entered
+  EXPECT_EQ(ClipTableCount, 3);
+  for (int i = ClipTableCount; i < CLIP_ENTRIES; ++i) {
+    SurfRect r{i, i, 100, 100};
+    ASSERT_EQ(CClipAddRect(&r), i);
+  }
+  RunCClip(4, 9, 9, 99, 99);  // a 17th distinct rectangle
+  EXPECT_EQ(CObjGet(4)->clipIndex, 1);
+  EXPECT_EQ(ClipTableCount, CLIP_ENTRIES);
+  EXPECT_EQ(CClipAdd(4, CClipRect(5)), 5);  // one already there is still found
+  EXPECT_EQ(CObjGet(4)->clipIndex, 5);
 }

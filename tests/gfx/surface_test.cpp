@@ -6,6 +6,7 @@
 
 #include "common/pending.h"
 #include "gfx/regsurf.h"
+#include "script/cobj.h"
 
 namespace {
 
@@ -335,4 +336,45 @@ TEST(RegSurf, EntriesAreSetResetAndBounded) {
   RegSurfReset(-1);
   EXPECT_EQ(RegSurfCount, 0u);
   EXPECT_EQ(RegSurfLayerCount[3], 0u);
+}
+
+TEST(Surface, ApplyCellCopiesTheCellIntoTheObject) {
+  ASSERT_EQ(DXGLcreateSurfNo(9, 64, 64, 0), 1);
+  CellRect cells[] = {{0, 0, 16, 16, 8, 8}, {16, 0, 16, 32, 2, 3}};
+  ASSERT_EQ(DXGLsetCells(9, cells, 2, 1), 1);
+  CObj* o = CObjAlloc(12);
+  ASSERT_NE(o, nullptr);
+  o->source = 9;
+  o->shown = 1;
+  struct Case {
+    const char* what;
+    int index, number;
+    int result, changed;
+    int32_t srcX, srcH, anchorY;
+  } cases[] = {
+      {"cell 1 of the object's source", 1, -1, 1, 1, 16, 32, 3},
+      {"the same again changes nothing", 1, 9, 1, 0, 16, 32, 3},
+      {"cell 0", 0, 9, 1, 1, 0, 16, 8},
+      {"index past the table", 2, 9, 0, 0, 0, 16, 8},
+      {"negative index", -1, 9, 0, 0, 0, 16, 8},
+      {"surface without a table", 0, 10, 0, 0, 0, 16, 8},
+  };
+  ASSERT_EQ(DXGLcreateSurfNo(10, 4, 4, 0), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o->changed = 0;
+    EXPECT_EQ(DXGLapplyCell(12, c.index, c.number), c.result);
+    EXPECT_EQ(o->changed, c.changed);
+    EXPECT_EQ(o->srcX, c.srcX);
+    EXPECT_EQ(o->srcH, c.srcH);
+    EXPECT_EQ(o->anchorY, c.anchorY);
+  }
+  // A hidden object takes the cell without being marked changed.
+  o->shown = 0;
+  o->changed = 0;
+  EXPECT_EQ(DXGLapplyCell(12, 1, 9), 1);
+  EXPECT_EQ(o->srcW, 16);
+  EXPECT_EQ(o->changed, 0);
+  EXPECT_EQ(DXGLapplyCell(13, 0, 9), 0);  // no such object
+  EXPECT_EQ(DXGLapplyCell(-1, 0, 9), 0);
 }
