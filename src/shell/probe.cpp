@@ -52,17 +52,22 @@ int SYSclearAltDir() {
   return 1;
 }
 
-int SYSprobe() {
+int SYSprobe(const std::string* folderOverride) {
   OsVersionCode = OS_VERSION_LINUX;
 
   // Linux file names are Unicode: use the wide forms, as a Unicode desktop
   // does, and keep both forms in agreement.
   WideNameMode = 1;
   ImeWideMode = 1;
-  std::string exe = PLATexecutablePath();
-  size_t cut = exe.rfind('/');
-  std::string folder = exe;
-  if (cut != std::string::npos) folder.resize(cut == 0 ? 1 : cut);  // "/" stays the root
+  std::string folder;
+  if (folderOverride) {
+    folder = *folderOverride;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  } else {
+    folder = PLATexecutablePath();
+    size_t cut = folder.rfind('/');
+    if (cut != std::string::npos) folder.resize(cut == 0 ? 1 : cut);  // "/" stays the root
+  }
   ProgramFolderNative = folder;
   std::u16string wide = PLATutf8ToUtf16(folder);
   CopyWideCut(wide, ProgramFolderW);

@@ -23,5 +23,7 @@ extern int32_t DesktopHeight;
 // The system class of this platform: a current NT-class system.
 constexpr int32_t OS_VERSION_LINUX = 0x30501;
 
-int SYSprobe();
+// With a folder given, that folder stands for the program folder (the headless
+// runner runs a game folder that is not the executable's).
+int SYSprobe(const std::string* folder = nullptr);
 int SYSclearAltDir();

@@ -45,8 +45,10 @@ int PLATperfCounter(int64_t* count) {
 }
 int64_t PLATperfFrequency() { return gPerfAvailable ? 1000000 : 0; }
 
+// A sleep moves the virtual clock by its length; a sleep of 0 (a yield)
+// by 1 ms, so a loop that polls the clock always gets on.
 void PLATsleep(uint32_t ms) {
-  if (gSleepAdvances) gClockMs += ms;
+  if (gSleepAdvances) gClockMs += ms > 0 ? ms : 1;
 }
 
 static void Now(bool local, SysTime* out) {
