@@ -16,6 +16,9 @@
   X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
+  X("GameFrame: IME wishes enforced each frame (shell/frame_calls.cpp)", "input")      \
+  X("GameFrame: render passes and the dirty list (shell/frame_calls.cpp)", "gfx")      \
+  X("GameInit: blit-mode table set-up, IME attach, cursor sheet cur.fbx (shell/game.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
   X("display: image cache set up and emptied with the device", "gfx")                  \
   X("display switch: image loader paused around it", "gfx")                          \

@@ -16,6 +16,7 @@
 #include "script/vm.h"
 #include "shell/appinfo.h"
 #include "shell/frame.h"
+#include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/probe.h"
 #include "shell/timer.h"

@@ -2,12 +2,9 @@
 
 #include "adv/adv.h"
 #include "adv/gblsave.h"
-#include "gfx/blit/blit.h"
 #include "gfx/display.h"
-#include "gfx/imgload.h"
 #include "gfx/surface.h"
 #include "gfx/view3d.h"
-#include "input/ime.h"
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -20,6 +17,13 @@
 
 namespace {
 
+// Not built yet (see common/pending.h): the blit-mode table needs no set-up
+// until its rows exist, no IME is attached, and pictures cannot be loaded.
+void PendingBlitInit() {}
+void PendingImeAttach() {}
+void PendingImeDetach() {}
+void PendingLoadPicture(int, const char*) {}
+
 // Which services GameInit brought up, so a failed start-up and the shutdown
 // stop exactly those.
 struct Started {
@@ -28,7 +32,7 @@ struct Started {
 
 void StopStarted() {
   if (gStarted.scripts) VMterm();
-  if (gStarted.ime) IMEdetach();
+  if (gStarted.ime) PendingImeDetach();
   if (gStarted.movie) MovieRelease();
   if (gStarted.display) DXGLterm();
   if (gStarted.ogg) OGGsysTerm();
@@ -57,7 +61,7 @@ int GameInit(int skipScripts) {
   DXGLsetFov(0.25f);
   const Vec3f eye{0, 0, 0}, angles{0.5235988f, 0.7853982f, 0};
   DXGLsetCamera(&eye, 20.0f, &angles);
-  BLTinit();
+  PendingBlitInit();
 
   PLATwindowShow(1);
   WINfit(0);
@@ -66,9 +70,8 @@ int GameInit(int skipScripts) {
   CursorSetPos(ScreenWidth / 2, ScreenHeight / 2);
   MovieInit();
   gStarted.movie = true;
-  IMEattach();
+  PendingImeAttach();
   gStarted.ime = true;
-  IMEresetWishes();
 
   if (!skipScripts) {
     VMinit();
@@ -81,13 +84,13 @@ int GameInit(int skipScripts) {
     MTseedClock();
   }
 
-  DXGLloadSurf(SURF_CURSOR_SHEET, "cur.fbx", 0, -1);
-  DXGLloadSurf(SURF_CURSOR_SAVE, "cur.fbx", 0, -1);
+  PendingLoadPicture(SURF_CURSOR_SHEET, "cur.fbx");
+  PendingLoadPicture(SURF_CURSOR_SAVE, "cur.fbx");
   DXGLcreateSurfNo(SURF_SCREEN_COPY, 800, 600, 0);
   SndLoad("SEcmove", 31);
   SndLoad("SEok", 30);
   SndLoad("SEcancel", 29);
-  INPflushAsyncKeys();
+  INPasyncActionMask(0, 0, 0);  // forget keys pressed before start-up
   return 1;
 }
 
@@ -112,7 +115,7 @@ void GameTerm(int keepScripts) {
     VMterm();
     gStarted.scripts = false;
   }
-  if (gStarted.ime) IMEdetach();
+  if (gStarted.ime) PendingImeDetach();
   if (gStarted.movie) MovieRelease();
   if (gStarted.display) DXGLterm();
   gStarted.ime = gStarted.movie = gStarted.display = false;

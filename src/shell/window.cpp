@@ -7,6 +7,7 @@
 #include "gfx/display.h"
 #include "gfx/surface.h"
 #include "input/input.h"
+#include "platform/display.h"
 #include "script/vm.h"
 #include "shell/appinfo.h"
 #include "shell/frame.h"
@@ -58,7 +59,6 @@ void Shutdown() {
     WINtoWindowed();
     GblFlagSet(21);  // start in full screen next time
   }
-  INPunhookScreenSaver();
   CursorLoad(nullptr);
   GameTerm(0);
   EngineLive = 0;
@@ -70,7 +70,8 @@ void SwitchMode(int toFull) {
   MoviePushState();
   std::strncpy(SavedCursorName, CursorName(), sizeof SavedCursorName - 1);
   SavedCursorName[sizeof SavedCursorName - 1] = 0;
-  INPmousePos(&SavedMousePos[0], &SavedMousePos[1]);
+  SavedMousePos[0] = ActionState.mouseX;
+  SavedMousePos[1] = ActionState.mouseY;
   CursorLoad(nullptr);
   PLATwindowShow(0);
   uint32_t flags = toFull ? (DXGLdevice.flags | DXGL_FULLSCREEN) : (DXGLdevice.flags & ~DXGL_FULLSCREEN);
@@ -78,7 +79,7 @@ void SwitchMode(int toFull) {
   FullScreen = toFull;
   WINsetStyle(toFull);
   MoviePopState();
-  INPreset();
+  INPreset(nullptr);
   OGGsysSetOwner();
   CursorSetPos(SavedMousePos[0], SavedMousePos[1]);
   PLATwindowPost(WIN_MSG_MODE_SWITCHED, toFull);
@@ -194,8 +195,7 @@ int WINresetDisplay() {
   char savedName[260];
   std::strncpy(savedName, CursorName(), sizeof savedName - 1);
   savedName[sizeof savedName - 1] = 0;
-  int mx = 0, my = 0;
-  INPmousePos(&mx, &my);
+  int mx = ActionState.mouseX, my = ActionState.mouseY;
   CursorLoad(nullptr);
   DXGLchangeMode(ScreenWidth, ScreenHeight, 32, DXGLdevice.flags);
   WINfit(0);
@@ -249,23 +249,15 @@ void WINproc(const WinEvent& ev) {
         } else {
           WINtoFullScreen();
         }
-        GameFrameCalls.clearLatches(1, 1, 0, 0);
+        KeyClearLatches(1, 1, 0, 0);
         SettleTrigger = 1;
         EngineActive = 1;
       } else if (ev.b && ev.a == WKEY_F4) {  // Alt+F4
         VMvarSet(10, 1);
       }
-      INPwindowKey(ev);
-      return;
-    case WEV_KEYUP:
-      INPwindowKey(ev);
       return;
     case WEV_WHEEL:
       WheelAccum += ev.a;
-      return;
-    case WEV_TEXT:
-    case WEV_COMPOSITION:
-      INPwindowText(ev);
       return;
     case WEV_PRIVATE:
       if (ev.a == WIN_MSG_MODE_SWITCHED) ModeSwitched(ev.b);

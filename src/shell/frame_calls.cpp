@@ -1,0 +1,62 @@
+// The frame function's neighbours. Entries whose module is not built yet
+// point at a local function that behaves as the engine does without that
+// service (see common/pending.h); each is replaced when its module lands.
+#include "adv/adv.h"
+#include "gfx/display.h"
+#include "gfx/view3d.h"
+#include "input/input.h"
+#include "script/interp.h"
+#include "shell/frame.h"
+#include "shell/window.h"
+#include "sim/sim.h"
+#include "sound/sound.h"
+
+namespace {
+
+// IME control is not built yet: no wishes to enforce.
+void PendingImeUpdate() {}
+
+// The render passes are not built yet: nothing is drawn, so nothing is
+// presented.
+void PendingNothing() {}
+int PendingNone() { return 0; }
+int PendingNoneMask(uint32_t) { return 0; }
+int PendingNoRects(const ScreenRect** rects) {
+  *rects = nullptr;
+  return 0;
+}
+
+int RunTasks() { return VMrunTasks() != 0 ? 1 : 0; }
+
+int Present(int backBuffer, const ScreenRect* rects, int count) {
+  if (!rects) return DXGLpresent(backBuffer, nullptr, 1);
+  SurfRect list[16];
+  int n = count < 16 ? count : 16;
+  for (int i = 0; i < n; ++i) list[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
+  return DXGLpresent(backBuffer, list, n);
+}
+
+}  // namespace
+
+FrameCalls GameFrameCalls = {
+    PendingImeUpdate,  // imeUpdate
+    INPpoll,           // inputPoll
+    KeyClearLatches,   // clearLatches
+    WINresetDisplay,   // resetDisplay
+    ButtonUiFrame,     // buttonUiFrame
+    RunTasks,          // runTasks
+    UIframeStep,       // uiFrameStep
+    CHIPupdateAll,     // chipUpdateAll
+    StandDraw,         // standDraw
+    WINdestroy,        // destroyWindow
+    PendingNothing,    // buildDrawList
+    PendingNothing,    // sortDrawList
+    MoviePoll,         // moviePoll
+    PendingNone,       // redrawIfNeeded
+    PendingNothing,    // resetDirtyRects
+    PendingNoneMask,   // drawOverlays
+    PendingNoneMask,   // drawCursors
+    PendingNothing,    // clearChanged
+    Present,           // present
+    PendingNoRects,    // dirtyRects
+};
