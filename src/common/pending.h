@@ -25,7 +25,6 @@
   X("Hot keys: script variable 150 from the global variables", "script") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
-  X("ScrLoad: compiled scripts read through the file layer", "fs") \
   X("VMinit, VMterm: font table, glyph sheet and fonts", "text") \
   X("Command rows, flow and variables: Connect ExtJump ForceJump Call ExtCall Return ClrRet GetLabel GetExtLabel CallSub ExtCallSub CallPop CallPush ReserveJump WaitR If On If2 Else Switch Case Continue Break Loop SkipReset RegSet RegSetStr RegSetNum RegLoad RegPrintf RegCopy RegFill RegStrLen RegStrCut RegCalc", "script") \
   X("Command rows, text: MsgOut { } ; \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\FaceMode( \\PageKind( \\WaitPos( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\n \\p \\eh \\e \\ea \\w \\r \\vw \\va \\v \\tk \\t FontCtrl TSet MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice HistoryCtrl", "text") \

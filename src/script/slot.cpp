@@ -6,6 +6,8 @@
 
 #include "common/debuglog.h"
 #include "common/sjis.h"
+#include "fs/fs.h"
+#include "fs/resolve.h"
 #include "script/cmdtable.h"
 #include "script/cobj.h"
 #include "script/random.h"
@@ -100,9 +102,21 @@ void buildLabelHash(ScrSlot& s) {
   }
 }
 
-// Reads the compiled file of a script. The file layer is not built yet
-// (listed in common/pending.h), so no compiled file can be read.
-int readCompiled(const char*, std::vector<uint8_t>*) { return 0; }
+// Reads the compiled file of a script: the name resolved as a resource of
+// the kind "ScrBin", then read whole (archives first, unscrambled and
+// unpacked by the file layer).
+int readCompiled(const char* name, std::vector<uint8_t>* out) {
+  char path[260];
+  uint32_t info = 0;
+  if (!RESresolvePath(path, sizeof path, &info, name, "ScrBin", RES_FLAGS_DEFAULT)) return 0;
+  uint32_t size = 0;
+  void* block = FSload(path, 1, 0, 1, &size);
+  if (!block) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(block);
+  out->assign(bytes, bytes + size);
+  FSfree(block);
+  return 1;
+}
 
 int32_t loadInto(int32_t selector, const char* name, const uint8_t* data, size_t size, bool fromFile) {
   if (!name) return 0;
