@@ -215,3 +215,20 @@ TEST(VMfindLabel, SlotsAndDefaults) {
   EXPECT_EQ(sys->taskPC, 16u);
   EXPECT_EQ(VMloadSystemTask("absent.trs"), 0);
 }
+
+TEST(DebugT, StoresTheMillisecondsSinceItsLastUse) {
+  ScriptTestInit();
+  TrxBuilder b;
+  b.Label("Sys").Int(50).Cmd("DebugT").Int(-1).Cmd("DebugT").Int(5000).Cmd("DebugT");
+  b.Int(1).Cmd("Wait").Str("Sys").Cmd("Jump");
+  const int32_t slot = LoadBuilt("dbg", b);
+  CObj* sys = CObjGet(COBJ_SYSTEM);
+  sys->taskSlot = slot;
+  sys->taskPC = 0;
+  EXPECT_EQ(VMrunTasks(), 0);
+  EXPECT_LE(GlobalVars[50], 1);
+  HLadvanceClock(16);
+  EXPECT_EQ(VMrunTasks(), 0);  // the wait ends; the loop comes round to DebugT
+  EXPECT_EQ(GlobalVars[50], 16);
+  EXPECT_EQ(GlobalVars[4999], 0);
+}
