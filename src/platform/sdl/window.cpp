@@ -18,6 +18,7 @@ int gTexW = 0, gTexH = 0;
 int gVsync = -1;  // the renderer's vertical-blank setting, -1 unknown
 bool gLost = false;
 bool gDeviceReset = false;
+bool gFull = false;  // the mode last set (some video drivers do not report it back)
 Uint32 gPrivateEvent = static_cast<Uint32>(-1);
 WinEventHandler gHandler = nullptr;
 SDLinputSink gSink = nullptr;
@@ -176,6 +177,7 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIN_PICTURE_WIDTH,
                              WIN_PICTURE_HEIGHT, flags);
   if (!gWindow) return 0;
+  gFull = fullScreen != 0;
   if (!MakeRenderer() || !MakeTexture(WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT)) {
     DropRenderer();
     SDL_DestroyWindow(gWindow);
@@ -249,18 +251,14 @@ int PLATwindowWorkArea(PlatRect* area) {
 
 int PLATwindowSetFullScreen(int fullScreen) {
   if (!gWindow) return 0;
-  bool now = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (now == (fullScreen != 0)) return 1;
+  if (gFull == (fullScreen != 0)) return 1;
   if (SDL_SetWindowFullscreen(gWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return 0;
   if (!fullScreen) SDL_SetWindowSize(gWindow, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT);
+  gFull = fullScreen != 0;
   return 1;
 }
 
-int PLATwindowIsFullScreen() {
-  return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP
-             ? 1
-             : 0;
-}
+int PLATwindowIsFullScreen() { return gWindow && gFull ? 1 : 0; }
 
 int PLATwindowPictureRect(PlatRect* rect) {
   if (!gWindow) return 0;
