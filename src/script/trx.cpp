@@ -31,8 +31,10 @@ bool poolStringOk(const std::string& pool, uint32_t offset) {
   return std::memchr(pool.data() + offset, 0, pool.size() - offset) != nullptr;
 }
 
+// A target may be the end of the code: a label or an EndIf that closes the
+// script points behind its last cell.
 bool targetOk(uint32_t target, size_t codeBytes) {
-  return target == SCR_NONE || (target % 8 == 0 && target < codeBytes);
+  return target == SCR_NONE || (target % 8 == 0 && target <= codeBytes);
 }
 }  // namespace
 

@@ -125,6 +125,28 @@ TEST(ScrRun, MouseAndPadFunctionsReadThisStepsInput) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(GlobalVars[i], want[i]) << i;
 }
 
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A script compiled by the build runs: it counts once a step and stays in
+// its loop.
+TEST(ScrRun, ScriptCompiledAtBuildTimeRuns) {
+  const std::vector<uint8_t> bytes = ReadBytes(VLMR_BINARY_DIR "/tests/compiler/ScrBin/counter.trx");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_NE(ScrLoadImage(-1, "counter", bytes.data(), bytes.size()), 0);
+  EngineActive = 1;
+  VMinit();
+  ASSERT_EQ(VMloadSystemTask("counter"), 1);
+  for (int step = 1; step <= 10; ++step) {
+    ASSERT_EQ(VMrunTasks(), 0) << step;
+    EXPECT_EQ(GlobalVars[0], step);
+  }
+  EXPECT_EQ(GlobalVars[1], 20);
+  EXPECT_EQ(GlobalVars[2], 200);
+}
+
 // Source -> trc -> file -> loader: the slot holds exactly what the compiler
 // produced.
 TEST(ScrRoundTrip, TrcOutputLoadsAsTheCompilerProducedIt) {
@@ -183,6 +205,27 @@ TEST(ScrRoundTrip, TrcReportsErrorsWithFileAndLineAndWritesNothing) {
       << text;
   EXPECT_NE(text.find(src.string() + ":3: Script Compile Error:Invalid right param num."), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(ScrRoundTrip, TrcReadsUtf8SourcesAndWarnsWithoutFailing) {
+  TempDir dir;
+  // "{1" and a Japanese greeting in UTF-8, then a label defined twice.
+  const auto src = dir.Write("hello.trs", "{1 \xe3\x81\x93\xe3\x82\x93}\n:a\n:a\n#include \"x\"\n");
+  const auto out = dir.path() / "out" / "HELLO.trx";
+  const auto log = dir.path() / "log.txt";
+  const std::string cmd = std::string(VLMR_BINARY_DIR "/tools/trc/trc -u -o ") + out.string() + " " + src.string() +
+                          " 2> " + log.string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream f(log);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(src.string() + ":3: warning: Label defined twice"), std::string::npos) << text;
+  EXPECT_NE(text.find(src.string() + ":4: warning: Script Compile Error:Invalid include exist."), std::string::npos)
+      << text;
+  const std::vector<uint8_t> bytes = ReadBytes(out);
+  TRXsections read;
+  std::string why;
+  ASSERT_EQ(TRXread(bytes.data(), bytes.size(), ScrStamp, &read, &why), 1) << why << " " << bytes.size();
+  EXPECT_EQ(ScrListing(read), "INT:1 {/1 STR:\x82\xb1\x82\xf1 MsgOut/1 }/0 ;/0");
 }
 
 }  // namespace
