@@ -190,6 +190,20 @@ TEST(ScrRoundTrip, TrcOutputLoadsAsTheCompilerProducedIt) {
   EXPECT_EQ(ScrSlotCodeOffset(slot, ScrSlotLabel(slot, "\x83\x65\x83\x58\x83\x67")), expected.labels[1].target);
 }
 
+// A block or label that closes the script targets the end of its code; the
+// image still loads.
+TEST(ScrRoundTrip, TargetsAtTheEndOfTheCodeLoad) {
+  const std::string source = "If2 @@0\nWait 1\nEndIf\n:last\n";
+  ScrCompile(0, source.data(), static_cast<uint32_t>(source.size()));
+  ASSERT_EQ(ScrCompileErrors(), 0) << ScrDiagText();
+  const TRXsections& s = ScrCompiled();
+  const uint32_t end = static_cast<uint32_t>(s.code.size() * sizeof(ScrCode));
+  EXPECT_EQ(s.blocks.back().target, end);
+  EXPECT_EQ(s.labels.back().target, end);
+  const std::vector<uint8_t> bytes = TRXwrite(s, ScrStamp);
+  EXPECT_NE(ScrLoadImage(-1, "ending", bytes.data(), bytes.size()), 0);
+}
+
 TEST(ScrRoundTrip, TrcReportsErrorsWithFileAndLineAndWritesNothing) {
   TempDir dir;
   const auto src = dir.Write("bad.trs", "Wait 1\nNoSuchCommand 2\nWait 1 2\n");

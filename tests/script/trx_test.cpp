@@ -75,7 +75,7 @@ TEST(Trx, MalformedImagesAreRefused) {
       {"label size not whole records", [](auto& f) { putU32(f, 20, 24); }},
       {"file cut inside the code", [](auto& f) { f.resize(f.size() - 4); }},
       {"label target not a cell", [&](auto& f) { putU32(f, labels + 12, 4); }},
-      {"label target past the code", [&](auto& f) { putU32(f, labels + 12, 56); }},
+      {"label target past the code end", [&](auto& f) { putU32(f, labels + 12, 64); }},
       {"label name past the pool", [&](auto& f) { putU32(f, labels + 4, 4096); }},
       {"block target past the code", [&](auto& f) { putU32(f, blocks + 4, 1000); }},
       {"opcode 9999", [&](auto& f) { f[code + 8 + 2] = 9999 & 0xFF; f[code + 8 + 3] = 9999 >> 8; }},
