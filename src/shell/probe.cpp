@@ -1,6 +1,7 @@
 #include "shell/probe.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/sjis.h"
@@ -61,7 +62,11 @@ int SYSprobe(const std::string* folderOverride) {
   ImeWideMode = 1;
   std::string folder;
   if (folderOverride) {
-    folder = *folderOverride;
+    // Relative to where the program was started, not to the folder it is
+    // about to make current.
+    std::error_code ec;
+    folder = std::filesystem::absolute(*folderOverride, ec).lexically_normal().string();
+    if (ec) folder = *folderOverride;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   } else {
     folder = PLATexecutablePath();
