@@ -84,6 +84,14 @@ int FSgetFileTime(FsFileTime* out, const char* name);
 void* FSload(const char* name, int useArchives, int useAltFolder, int showBox, uint32_t* size, uint32_t offset = 0,
              uint32_t length = 0, FsOpenInfo* info = nullptr);
 void FSfree(void* block);
+// Resizes a block of FSload: a new block with the smaller of the two sizes
+// copied over and the old one freed (no old block: a new one). MEM_ZERO
+// clears the bytes added; MEM_IN_PLACE keeps the block where it is and
+// fails unless it shrinks. On failure the old block stays valid and null
+// is returned.
+constexpr uint32_t MEM_ZERO = 0x08;
+constexpr uint32_t MEM_IN_PLACE = 0x10;
+void* MEMrealloc(void* old, uint32_t oldSize, uint32_t newSize, uint32_t flags);
 // The same into the caller's buffer of capacity bytes; 1 on success, 0 when
 // the load fails or the window does not fit. size is written only on
 // success.

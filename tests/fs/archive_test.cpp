@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "fs/bytes.h"
@@ -186,4 +187,25 @@ TEST(Archive, MissingArchivesTakeNoSlot) {
   EXPECT_STREQ(s.path, "VLMR_Grp.fpk");
   EXPECT_EQ(Load("A"), "5");
   EXPECT_EQ(Load("b"), "g");
+}
+
+// Random damage to an archive's header and index opens or fails cleanly,
+// and whatever opens only ever reads inside the archive file.
+TEST(Archive, RandomDamageOpensOrFailsCleanly) {
+  FsProgramFolder dir;
+  auto inner = FpkImage("In\\", {{"i.txt", FsBytes("inner")}});
+  auto good = FpkImage("P\\", {{"a.txt", FsBytes("aaaa")}, {"n.fpk", inner}, {"z.txt", FsBytes("zz")}});
+  std::mt19937 rng(17);
+  int opened = 0;
+  for (int round = 0; round < 400; ++round) {
+    auto img = good;
+    for (int k = 0; k < 1 + round % 3; ++k) img[8 + rng() % 90] = uint8_t(rng());
+    dir.Write("d.fpk", img);
+    FSflushNameCache();
+    int n = FPKopen("d.fpk", 0, 0);
+    opened += n > 0;
+    for (const char* name : {"P\\a.txt", "P\\z.txt", "P\\In\\i.txt", "P\\n.fpk"}) FSfree(FSload(name, 1, 0, 0, nullptr));
+    FPKcloseAll();
+  }
+  EXPECT_GT(opened, 0);
 }

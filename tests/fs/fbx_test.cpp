@@ -144,3 +144,21 @@ TEST(Fbx, PackRoundTripsAndCompresses) {
     }
   }
 }
+
+// Any damage to a container either unpacks to some bytes within its size
+// or fails; it never reads or writes out of bounds (run under sanitizers).
+TEST(Fbx, RandomDamageNeverEscapesTheBuffers) {
+  std::mt19937 rng(99);
+  std::vector<uint8_t> data;
+  for (int i = 0; i < 3000; ++i) data.push_back(uint8_t("abcabd  xyz\n"[rng() % 12]));
+  auto packed = FbxImage(data);
+  int failed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    auto c = packed;
+    for (int k = 0; k < 1 + round % 4; ++k) c[16 + rng() % (c.size() - 16)] = uint8_t(rng());
+    if (round % 5 == 0) c.resize(16 + rng() % (c.size() - 16));
+    std::vector<uint8_t> out(data.size());
+    failed += FBXunpack(out.data(), uint32_t(out.size()), c.data(), c.size()) ? 0 : 1;
+  }
+  EXPECT_GT(failed, 0);
+}

@@ -240,3 +240,20 @@ TEST(FileLayer, DriveKindOfTheProgramFolder) {
   EXPECT_LE(kind, 5);
   EXPECT_EQ(FSgetDriveTypeW(u"/no/such/folder/anywhere"), 0);
 }
+
+TEST(FileLayer, BlocksResizeKeepingTheirBytes) {
+  FsProgramFolder dir;
+  dir.Write("t.txt", "text");
+  uint32_t size = 0;
+  void* block = FSload("t.txt", 0, 0, 0, &size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(MEMrealloc(block, size, 9, MEM_IN_PLACE), nullptr);  // cannot grow in place; still valid
+  EXPECT_EQ(MEMrealloc(block, size, 2, MEM_IN_PLACE), block);
+  void* grown = MEMrealloc(block, size, 9, MEM_ZERO);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(std::string(static_cast<char*>(grown), 9), std::string("text\0\0\0\0\0", 9));
+  void* fresh = MEMrealloc(nullptr, 0, 3, MEM_ZERO);
+  EXPECT_EQ(std::string(static_cast<char*>(fresh), 3), std::string(3, '\0'));
+  FSfree(fresh);
+  FSfree(grown);
+}
