@@ -22,6 +22,8 @@
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
   X("display: image cache set up and emptied with the device", "gfx")                  \
   X("display switch: image loader paused around it", "gfx")                          \
+  X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
+  X("frame function: DXGLloaderStep each logic step, DXGLloaderShutdown at shutdown", "shell") \
   X("Hot keys: script variable 150 from the global variables", "script") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
