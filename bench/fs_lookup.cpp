@@ -2,7 +2,9 @@
 // one slot, and a whole file-layer existence test that finds the entry.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct Archive {
     for (int i = 0; i < 10000; ++i) entries.push_back({EntryName(i), {uint8_t(i)}});
     dir.Write("VLMR_Grp.fpk", FpkImage("Graph\\", entries));
     FPKopenGameArchives();
+    // An old folder keeps its cached listing, as the game's folder does.
+    std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     for (int i = 0; i < 10000; i += 7) names.push_back("graph\\e" + std::to_string(10000 + i).substr(1) + ".bmp");
   }
 };

@@ -9,7 +9,6 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X)                                                       \
-  X("FSopen: application title as the caption of the Cannot open file box", "shell") \
   X("sound device, Ogg decoders, sounds, system voices (sound/absent.cpp)", "sound")    \
   X("movie player (sound/absent.cpp)", "sound")                                        \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv")    \

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "shell/appinfo.h"
 
 struct FsFile {
   PlatFile* file;
@@ -81,6 +82,14 @@ FsFile* OpenOnce(const Names& n, int useArchives, uint32_t* size, FsOpenInfo* in
   return new FsFile{f, native, 0, static_cast<uint32_t>(length), 0};
 }
 
+// The application title (key 0 of the application strings, which also
+// titles the window), or the product title before the strings are filled.
+std::string BoxCaption() {
+  const char* title = AppInfoString(0);
+  if (!title || !title[0]) return kProductTitle;
+  return std::string(title, strnlen(title, APPINFO_STRLEN));
+}
+
 FsFile* Open(const Names& n, int useArchives, int attempts, int showBox, uint32_t* size, FsOpenInfo* info) {
   FsOpenInfo local{};
   FsOpenInfo* result = info ? info : &local;
@@ -96,7 +105,7 @@ FsFile* Open(const Names& n, int useArchives, int attempts, int showBox, uint32_
     }
     if (!showBox && attempts >= 0) return nullptr;
     std::string text = "Cannot open file '" + n.sjis + "'";
-    if (PLATmessageBox("", text, MSGBOX_RETRYCANCEL) != MSGBOX_ANS_RETRY) return nullptr;
+    if (PLATmessageBox(BoxCaption(), text, MSGBOX_RETRYCANCEL) != MSGBOX_ANS_RETRY) return nullptr;
     FsForgetAllListings();  // the player may have put the file in place
   }
 }

@@ -1,5 +1,6 @@
 #include "fs/names.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,19 @@ struct Listing {
   std::map<std::string, std::string> byFolded;
   std::map<std::string, bool> isDir;  // by real name
   uint64_t stamp;                      // the folder's change time when listed
+  bool settled;                        // that time was well before the listing
 };
+
+// File systems stamp changes with a coarse clock (up to 2 s on some), so a
+// folder changed shortly before it was listed may change again without a
+// new stamp: such a listing is used once and then taken again.
+constexpr uint64_t kStampSlack = 2 * 10000000ull;  // in 100 ns units
+
+uint64_t NowStamp() {
+  using namespace std::chrono;
+  const uint64_t kEpochGap = 11644473600ull * 10000000ull;  // 1601 to 1970
+  return kEpochGap + uint64_t(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100);
+}
 
 std::mutex gLock;
 std::unordered_map<std::string, std::shared_ptr<const Listing>> gListings;
@@ -32,19 +45,21 @@ std::string FoldAscii(std::string_view s) {
 }
 
 // A folder's listing, listed again when the folder changed since (files
-// added or removed by someone else bump its change time).
+// added or removed by someone else bump its change time) or when the
+// listing is not settled.
 std::shared_ptr<const Listing> GetListing(const std::string& folder) {
   PlatStat st{};
   if (!PLATstat(folder, &st) || !st.isDir) return nullptr;
   {
     std::lock_guard<std::mutex> hold(gLock);
     auto it = gListings.find(folder);
-    if (it != gListings.end() && it->second->stamp == st.writeTime) return it->second;
+    if (it != gListings.end() && it->second->settled && it->second->stamp == st.writeTime) return it->second;
   }
   std::vector<PlatDirEntry> entries;
   if (!PLATlistDir(folder, &entries)) return nullptr;
   auto listing = std::make_shared<Listing>();
   listing->stamp = st.writeTime;
+  listing->settled = st.writeTime + kStampSlack < NowStamp();
   for (const PlatDirEntry& e : entries) {
     listing->isDir[e.name] = e.isDir;
     auto [it, added] = listing->byFolded.emplace(FoldAscii(e.name), e.name);

@@ -7,6 +7,7 @@
 #include "fs/fs.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "shell/appinfo.h"
 #include "shell/probe.h"
 #include "support/fs_fixtures.h"
 
@@ -154,20 +155,28 @@ TEST(FileLayer, RetryBoxIsThePlayersWayOut) {
   ASSERT_EQ(HLmessageBoxes().size(), 1u);
   EXPECT_EQ(HLmessageBoxes()[0].text, "Cannot open file 'late.txt'");
   EXPECT_EQ(HLmessageBoxes()[0].kind, MSGBOX_RETRYCANCEL);
+  EXPECT_EQ(HLmessageBoxes()[0].caption, kProductTitle);  // before the application strings are filled
 
-  // Retry looks again, seeing a file put in place meanwhile.
+  // Retry asks again; without a box nothing is shown, whatever the attempts.
   HLqueueMessageBoxAnswer(MSGBOX_ANS_RETRY);
   HLqueueMessageBoxAnswer(MSGBOX_ANS_RETRY);
   EXPECT_EQ(FSopenA("late.txt", 1, 0, -1, 0, nullptr, nullptr), nullptr);  // Retry, Retry, Cancel
   EXPECT_EQ(HLmessageBoxes().size(), 4u);
-  EXPECT_EQ(FSopenA("late.txt", 1, 0, 3, 0, nullptr, nullptr), nullptr);  // no box asked for
+  EXPECT_EQ(FSopenA("late.txt", 1, 0, 3, 0, nullptr, nullptr), nullptr);
   EXPECT_EQ(HLmessageBoxes().size(), 4u);
-  HLqueueMessageBoxAnswer(MSGBOX_ANS_RETRY);
+
+  AppInfoInit();
+  std::strcpy(AppInfoString(0), "Renamed");  // the script's new title
+  EXPECT_EQ(FSload("gone.txt", 1, 0, 1, nullptr), nullptr);
+  EXPECT_EQ(HLmessageBoxes().back().caption, "Renamed");
+
+  // A file put in place by someone else is seen at once.
   dir.Write("late.txt", "here");
   uint32_t size = 0;
   FsFile* f = FSopenA("late.txt", 1, 0, 1, 1, &size, nullptr);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(size, 4u);
+  EXPECT_EQ(HLmessageBoxes().size(), 5u);
   FSclose(f);
 }
 
