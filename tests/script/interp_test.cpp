@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "script/cobj.h"
 #include "script/interp.h"
 #include "script/slot.h"
+#include "script/taskjump.h"
 #include "script/vm.h"
 #include "script_helpers.h"
 #include "shell/loop.h"
@@ -231,4 +233,50 @@ TEST(DebugT, StoresTheMillisecondsSinceItsLastUse) {
   EXPECT_EQ(VMrunTasks(), 0);  // the wait ends; the loop comes round to DebugT
   EXPECT_EQ(GlobalVars[50], 16);
   EXPECT_EQ(GlobalVars[4999], 0);
+}
+
+TEST(ForcedJumps, RestartTheSystemTaskBeforeItRuns) {
+  ScriptTestInit();
+  TrxBuilder idle;
+  idle.Label("Idle").Int(1).Cmd("Wait").Str("Idle").Cmd("Jump");
+  const int32_t home = LoadBuilt("home", idle);
+  TrxBuilder fj;
+  fj.Label("Other").Int(102).Int(-1).Cmd("CChk").Int(1).Cmd("Wait");
+  fj.Label("Go").Int(101).Int(-1).Cmd("CChk").Int(1).Cmd("Wait").Str("Go").Cmd("Jump");
+  const int32_t target = LoadBuilt("fj", fj);
+  auto define = [](int k, uint32_t mask, const char* label) {
+    ForceJumpSlot[k].task = COBJ_SYSTEM;
+    ForceJumpSlot[k].mask = mask;
+    std::snprintf(ForceJumpSlot[k].file, sizeof ForceJumpSlot[k].file, "fj.trs");
+    std::snprintf(ForceJumpSlot[k].label, sizeof ForceJumpSlot[k].label, "%s", label);
+  };
+  define(0, 0x3, "Go");
+  define(1, 0x2, "Other");  // its bit is taken by slot 0 first
+  struct Case {
+    uint32_t bits, left;
+    int fired;  // 101: slot 0 ran, 0: none
+  } cases[] = {
+      {0x1000, 0x1000, 0},
+      {0x2, 0, 101},
+      {0x1 | 0x1000, 0x1000, 101},
+      {JUMP_REQ_LOAD | 0x2, 0, 101},  // the pending load is done (nothing to restore) first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    CObj* sys = CObjGet(COBJ_SYSTEM);
+    sys->taskSlot = home;
+    sys->taskPC = 0;
+    sys->msgWindow = 5;
+    GlobalVars[101] = GlobalVars[102] = 0;
+    JumpRequestBits = c.bits;
+    EXPECT_EQ(VMrunTasks(), 0);
+    EXPECT_EQ(JumpRequestBits, c.left);
+    EXPECT_EQ(GlobalVars[101], c.fired ? 1500 : 0);
+    EXPECT_EQ(GlobalVars[102], 0);
+    EXPECT_EQ(CObjGet(COBJ_SYSTEM)->taskSlot, c.fired ? target : home);
+    if (c.fired) {
+      EXPECT_STREQ(CObjGet(COBJ_SYSTEM)->taskName, "fj.trs");
+      EXPECT_EQ(CObjGet(COBJ_SYSTEM)->msgWindow, 0);  // the record starts afresh
+    }
+  }
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "script/cmdtable.h"
+#include "script/cobj.h"
+#include "script/interp.h"
 #include "script/slot.h"
 #include "script/trx.h"
+#include "script/vm.h"
 #include "script_helpers.h"
 
 namespace {
@@ -117,4 +121,47 @@ TEST(Trx, UnterminatedPoolAndArgumentLimits) {
   none.LabelRec(SCR_NONE, SCR_NONE).Int(1).Cmd("Wait");
   f = none.Bytes();
   EXPECT_EQ(TRXread(f.data(), f.size(), ScrStamp, nullptr, nullptr), 1);
+}
+
+namespace {
+// A damaged image may well loop without yielding, which a script is free
+// to do; the budget ends such a run as a stop would.
+int gBudget = 0;
+void budget(int32_t, const ScrCode*) {
+  if (--gBudget <= 0) VM.resultFlags |= VM_STOP;
+}
+}  // namespace
+
+TEST(Trx, DamagedImagesNeverRunWildly) {
+  ScriptTestInit();
+  VMsetTrace(budget);
+  TrxBuilder b;
+  b.Label("Top").Int(1).Int(2).Row(19, 1).Int(3).Str("Top").Cmd("CAnime");
+  b.Int(100).Int(-1).Cmd("CChk").Int(1).Cmd("Wait").Str("Top").Cmd("Jump").Block(1, BLK_IF2, 8);
+  const std::vector<uint8_t> good = b.Bytes();
+  CObjAlloc(3);
+  uint32_t rng = 12345;
+  auto next = [&rng] { return rng = rng * 1103515245u + 12345u; };
+  int loaded = 0;
+  for (int round = 0; round < 400; round++) {
+    std::vector<uint8_t> f = good;
+    const int flips = 1 + static_cast<int>(next() % 3);
+    for (int k = 0; k < flips; k++) f[(next() >> 8) % f.size()] = static_cast<uint8_t>(next() >> 16);
+    char name[16];
+    std::snprintf(name, sizeof name, "m%d", round % 8);
+    ScrSlotFree(ScrSlotFind(-1, name));
+    const int32_t slot = ScrLoadImage(-1, name, f.data(), f.size());
+    if (slot == 0) continue;
+    loaded++;
+    CObj* sys = CObjGet(COBJ_SYSTEM);
+    sys->taskSlot = slot;
+    sys->taskPC = 0;
+    gBudget = 10000;
+    for (int step = 0; step < 3 && VMrunTasks() == 0; step++) {
+    }
+    CTaskStop(-1);
+    sys->taskSlot = 0;
+  }
+  VMsetTrace(nullptr);
+  EXPECT_GT(loaded, 0);
 }
