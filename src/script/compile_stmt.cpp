@@ -37,6 +37,14 @@ const char* CopyTextChar(const char* p) {
   return p + 1;
 }
 
+// Copies the character at p as it stands (a double-byte character whole):
+// what a '\' that starts no escape keeps.
+const char* CopyPlainChar(const char* p) {
+  const size_t n = (SjisIsLead(*p) && p[1]) ? 2 : 1;
+  gScr.out.pool.append(p, n);
+  return p + n;
+}
+
 void PushString(uint32_t at) {
   const ScrCode t{CELL_POOL, 0, OP_STR, at};
   ScrPushToken(&t);
@@ -128,10 +136,9 @@ void Label(const char* p) {
   gScr.out.pool += '\0';
 }
 
-void StartRun(const char* first) {
+void StartRun() {
   ScrParse(specialRow[SPC_MSGOUT], nullptr);
   PushString(PoolPos());
-  if (first) CopyTextChar(first);
   gScr.state = CTX_TEXTRUN;
 }
 
@@ -255,15 +262,15 @@ const char* StepText(const char* p) {
       return p;
     }
     if (!p[1]) return nullptr;
-    StartRun(p + 1);
-    return (SjisIsLead(p[1]) && p[2]) ? p + 3 : p + 2;
+    StartRun();
+    return CopyPlainChar(p + 1);
   }
   if (c == '}') {
     ScrPushRow(specialRow[SPC_BLOCKCLOSE]);
     gScr.state = CTX_STATEMENT;
     return p + 1;
   }
-  StartRun(nullptr);
+  StartRun();
   return CopyTextChar(p);
 }
 
@@ -280,7 +287,7 @@ const char* StepTextRun(const char* p) {
       return p;
     }
     if (!p[1]) return nullptr;
-    return CopyTextChar(p + 1);
+    return CopyPlainChar(p + 1);
   }
   if (c == '}') {
     EndRun();

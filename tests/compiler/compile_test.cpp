@@ -144,6 +144,9 @@ TEST(ScrCompile, MessageTextBecomesRunsAndEscapes) {
       {"{1 A b\n\tc}", "INT:1 {/1 STR:A bc MsgOut/1 }/0 ;/0"},
       // '#' keeps the next character, '\' before a non-escape keeps it too.
       {"{1 a#}b\\qc}", "INT:1 {/1 STR:a#}bqc MsgOut/1 }/0 ;/0"},
+      {"{1 \\#a\\#}", "INT:1 {/1 STR:#a# MsgOut/1 }/0 ;/0"},
+      // A '#' or '\' at the end of a line: the '#' stays, the '\' adds nothing.
+      {"{1 a#\nb\\\nc}", "INT:1 {/1 STR:a#bc MsgOut/1 }/0 ;/0"},
       {"{1 a\\Col(3)b}", "INT:1 {/1 STR:a MsgOut/1 INT:3 \\Col(/1 STR:b MsgOut/1 }/0 ;/0"},
       {"{1 \\Col(3 4;x}", "INT:1 {/1 INT:3 INT:4 \\Col(/2 STR:x MsgOut/1 }/0 ;/0"},
       {"{@@2 Hi}\nWait 1", "LVAR:2 {/1 STR:Hi MsgOut/1 }/0 ;/0 INT:1 Wait/1 ;/0"},

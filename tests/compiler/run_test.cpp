@@ -32,6 +32,7 @@ int32_t RunProgram(const std::string& source, int steps = 100) {
   ScrCompile(0, source.data(), static_cast<uint32_t>(source.size()));
   EXPECT_EQ(ScrCompileErrors(), 0) << ScrDiagText();
   const std::vector<uint8_t> bytes = TRXwrite(ScrCompiled(), ScrStamp);
+  std::memset(GlobalVars, 0, sizeof GlobalVars);
   static int serial = 0;
   const std::string name = "prog" + std::to_string(++serial);
   const int32_t slot = ScrLoadImage(-1, name.c_str(), bytes.data(), bytes.size());
@@ -135,6 +136,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
 TEST(ScrRun, ScriptCompiledAtBuildTimeRuns) {
   const std::vector<uint8_t> bytes = ReadBytes(VLMR_BINARY_DIR "/tests/compiler/ScrBin/counter.trx");
   ASSERT_FALSE(bytes.empty());
+  std::memset(GlobalVars, 0, sizeof GlobalVars);
   ASSERT_NE(ScrLoadImage(-1, "counter", bytes.data(), bytes.size()), 0);
   EngineActive = 1;
   VMinit();
