@@ -202,7 +202,11 @@ void ScrClearStacks() {
 int ScrPushToken(const ScrCode* token) {
   if (!token) return 0;
   if (token->opcode & OP_OPERAND) {
-    if (VM.opTop < VM_OPSTACK) VM.opStack[VM.opTop++] = *token;
+    if (VM.opTop >= VM_OPSTACK) {
+      ScrError("Statement too long: more than 256 operands are pending", true);
+      return 0;
+    }
+    VM.opStack[VM.opTop++] = *token;
     return 1;
   }
   const int row = token->opcode;
@@ -244,12 +248,14 @@ int ScrPushToken(const ScrCode* token) {
     ScrClearStacks();
     return 1;
   }
-  if (gScr.opCount < kScrOpStack) {
-    ScrCode c = *token;
-    c.argCount = 0;
-    gScr.ops[gScr.opCount] = c;
-    gScr.opBase[gScr.opCount] = VM.opTop;
-    ++gScr.opCount;
+  if (gScr.opCount >= kScrOpStack) {
+    ScrError("Statement nested too deep: more than 256 rows are open", true);
+    return 0;
   }
+  ScrCode c = *token;
+  c.argCount = 0;
+  gScr.ops[gScr.opCount] = c;
+  gScr.opBase[gScr.opCount] = VM.opTop;
+  ++gScr.opCount;
   return 1;
 }
