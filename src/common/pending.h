@@ -19,8 +19,6 @@
   X("GameFrame: render passes and the dirty list (shell/frame_calls.cpp)", "gfx")      \
   X("GameInit: blit-mode table set-up, IME attach, cursor sheet cur.fbx (shell/game.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
-  X("display: image cache set up and emptied with the device", "gfx")                  \
-  X("display switch: image loader paused around it", "gfx")                          \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("frame function: DXGLloaderStep each logic step, DXGLloaderShutdown at shutdown", "shell") \
   X("Hot keys: script variable 150 from the global variables", "script") \

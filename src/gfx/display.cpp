@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/imgcache.h"
+#include "gfx/loader.h"
 #include "platform/window.h"
 
 DisplayDevice DXGLdevice;
@@ -19,6 +21,7 @@ SurfRec* gSavedBack = nullptr;
 }  // namespace
 
 int DXGLreleaseAll() {
+  DXGLclearCache();
   if (!gRecreating) {
     for (int n = 0; n <= SURF_SCRIPT_LAST; ++n) DXGLreleaseSurfNo(n);
   }
@@ -32,6 +35,8 @@ int DXGLinit(int width, int height, int bitsPerPixel, uint32_t flags) {
   if (!PLATwindowExists()) return 0;
   if (width <= 0 || height <= 0 || width > SURF_MAX_SIDE || height > SURF_MAX_SIDE) return 0;
   if (!PLATwindowSetFullScreen((flags & DXGL_FULLSCREEN) ? 1 : 0)) return 0;
+  const ImageCacheState& c = ImageCache;
+  DXGLinitCache(c.p1, c.p2, c.p3, c.p4, c.p5);  // the budget for the parameters last set
   DXGLdevice.width = width;
   DXGLdevice.height = height;
   DXGLdevice.bitsPerPixel = bitsPerPixel;
@@ -53,6 +58,8 @@ int DXGLterm() {
 
 int DXGLbackupSurfs() {
   if (gSwitching) return 0;
+  // The loader creates and locks surfaces: it waits until the switch is over.
+  DXGLpauseLoader(1);
   // Surfaces 0..999 stay in place; only the back buffer's record is held
   // aside, because re-creating the display makes new back buffers.
   gSavedBack = SurfTable[SURF_BACK];
@@ -85,6 +92,7 @@ int DXGLrestoreSurfs() {
     DXGLfreeSurf(gSavedBack);
     gSavedBack = nullptr;
   }
+  DXGLpauseLoader(0);
   gSwitching = false;
   return 1;
 }

@@ -4,10 +4,15 @@
 
 #include <cstring>
 
+#include "gfx/imgcache.h"
+#include "gfx/imgload.h"
+#include "gfx/loader.h"
 #include "gfx/regsurf.h"
 #include "platform/headless/hl_window.h"
 #include "platform/window.h"
 #include "shell/loop.h"
+#include "support/fs_fixtures.h"
+#include "support/pic_png.h"
 
 namespace {
 
@@ -36,6 +41,10 @@ class Display : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(PLATwindowCreate("\x83\x65\x83\x58\x83\x67", 0), 1);  // "テスト"
     ASSERT_EQ(DXGLinit(800, 600, 32, 0x300), 1);
+  }
+  void TearDown() override {
+    DXGLterm();
+    PLATwindowDestroy();
   }
 };
 
@@ -223,4 +232,39 @@ TEST_F(Display, ModeSwitchKeepsEverySurface) {
   EXPECT_EQ(DXGLrestoreSurfs(), 0);  // no switch under way
   EXPECT_EQ(DXGLrecreate(800, 600, 32, 0x300), 0);
   EXPECT_EQ(DXGLnopCheck2(), 1);
+}
+
+TEST_F(Display, ModeSwitchHoldsTheLoaderAndTheDeviceEmptiesTheCache) {
+  FsProgramFolder dir;
+  PicPngSpec spec;
+  spec.width = 2;
+  spec.height = 1;
+  spec.type = PIC_RGB;
+  spec.samples = {10, 20, 30, 40, 50, 60};
+  dir.Write("Graph/q.png", PicPngEncode(spec));
+  DXGLloaderSetStepped(1);
+
+  ASSERT_EQ(DXGLbackupSurfs(), 1);
+  ASSERT_EQ(DXGLloadSurf(20, "q", LOAD_QUEUED, LOAD_PRIORITY_DEFAULT), 1);
+  DXGLloaderAllow(-1);
+  DXGLloaderStep();  // held: the switch is under way
+  EXPECT_EQ(DXGLloaderBusy(20), 1);
+  ASSERT_EQ(DXGLrecreate(800, 600, 32, 0x304), 1);
+  ASSERT_EQ(DXGLrestoreSurfs(), 1);
+  DXGLloaderStep();
+  EXPECT_EQ(DXGLloaderBusy(20), 0);
+  ASSERT_EQ(DXGLsurfReady(20), 1);
+  EXPECT_EQ(Px(20, 1, 0), 0xFF28323Cu);
+
+  // The device sets the cache up with the parameters last given and empties
+  // it when it goes.
+  ASSERT_EQ(DXGLinitCache(0, 0, 1 << 20, 0, 8 << 20), 1);
+  ASSERT_GE(DXGLaddCache(20, 256, "GRAPH\\Q.PNG"), 0);
+  ASSERT_EQ(DXGLinit(800, 600, 32, 0x300), 1);
+  EXPECT_EQ(DXGLfindCache("GRAPH\\Q.PNG"), -1);
+  EXPECT_EQ(ImageCache.budget, 1 << 20);
+  ASSERT_EQ(DXGLcreateSurfNo(21, 2, 2, 0), 1);
+  ASSERT_GE(DXGLaddCache(21, 256, "GRAPH\\R.PNG"), 0);
+  ASSERT_EQ(DXGLterm(), 1);
+  EXPECT_EQ(DXGLfindCache("GRAPH\\R.PNG"), -1);
 }
