@@ -17,16 +17,16 @@ int64_t gCommands = 0;
 void countCommand(int32_t, const ScrCode*) { gCommands++; }
 
 // "Loop:" then 50 statements of the kind
-//   @@0 = @@0 + 1      @@1 = @@1 * 3 + @@0      @100 = @@1 - @100 / 7
+//   @@0 = @@0 + 1;     @@1 = @@1 * 3 + @@0;     @100 = @@1 - @100 / 7;
 // then Wait(1) and Jump(Loop): every task yields once per logic step.
 TrxBuilder loopScript() {
   TrxBuilder b;
   b.Label("Loop");
   for (int i = 0; i < 50; i++) {
     switch (i % 3) {
-      case 0: b.LVar(0).LVar(0).Int(1).Row(19, 1).Row(34, 1); break;
-      case 1: b.LVar(1).LVar(1).Int(3).Row(16, 1).LVar(0).Row(19, 1).Row(34, 1); break;
-      default: b.GVar(100).LVar(1).GVar(100).Int(7).Row(17, 1).Row(20, 1).Row(34, 1); break;
+      case 0: b.LVar(0).LVar(0).Int(1).Row(19, 1).Row(34, 1).Row(3, 0); break;
+      case 1: b.LVar(1).LVar(1).Int(3).Row(16, 1).LVar(0).Row(19, 1).Row(34, 1).Row(3, 0); break;
+      default: b.GVar(100).LVar(1).GVar(100).Int(7).Row(17, 1).Row(20, 1).Row(34, 1).Row(3, 0); break;
     }
   }
   b.Int(1).Cmd("Wait").Str("Loop").Cmd("Jump");

@@ -111,3 +111,5 @@ VMargs VMtakeArgs(int count, uint16_t opcode, uint32_t value) {
   VM.opTop -= count;
   return VMargs{0, static_cast<int8_t>(count), opcode, value};
 }
+
+void cmdStmtEnd(VMargs*) { VM.opTop = 0; }

@@ -33,6 +33,10 @@ VMargs* VMpushInt(VMargs* a, int32_t value);
 VMargs* VMpushVar(VMargs* a, int32_t index);
 VMargs* VMpushLocal(VMargs* a, int32_t index);
 
+// The statement end ";": empties the operand stack, dropping what the
+// statement's commands left on it.
+void cmdStmtEnd(VMargs* a);
+
 // Lowers the stack by `count` arguments (never below 0) and returns the
 // cursor over them, as the interpreter builds it before a handler runs.
 VMargs VMtakeArgs(int count, uint16_t opcode, uint32_t value);

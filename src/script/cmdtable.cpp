@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/clip.h"
+#include "script/args.h"
 #include "script/cmddebug.h"
 #include "script/expr_ops.h"
 #include "script/flow.h"
@@ -19,7 +20,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MsgOut", PARSE_CMD, cmdPending, 0x10101, 0, 0, PREC_OPEN, 0, 1, 1, 0},  // 0 cmdMsgOut
     {"{", PARSE_CMD, cmdPending, 0x10101, 1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 1 cmdBlockOpen
     {"}", PARSE_CMD, cmdPending, 0x10101, 2, CTX_TEXT | CTX_TEXTRUN | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_END, 0, 0, 0, 0},  // 2 cmdBlockClose
-    {";", PARSE_CMD, cmdPending, 0x10101, 3, CTX_STATEMENT | CTX_AFTER | CTX_OPERAND, PREC_END, 0, 0, 0, 0},  // 3 cmdStmtEnd
+    {";", PARSE_CMD, cmdStmtEnd, 0x10101, 3, CTX_STATEMENT | CTX_AFTER | CTX_OPERAND, PREC_END, 0, 0, 0, 0},  // 3
     {"(", PARSE_CMD, opIdentity, 0x20101, 4, kOperand, PREC_OPEN, 0, 0, SCR_ANY_RIGHT, 1},  // 4 opIdentity
     {"[", PARSE_CMD, opAdd, 0x101, 5, kAfter, PREC_OPEN, 1, 1, 1, 1},  // 5 opAdd
     {")", PARSE_CMD, nullptr, 0x1, 6, CTX_AFTER | CTX_OPERAND | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_CLOSE, 0, 0, 0, 0},  // 6

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/pending.h"
+#include "script/args.h"
 #include "script/cmddebug.h"
 #include "script/cmdtable.h"
 #include "script/flow.h"
@@ -138,7 +139,8 @@ TEST(CmdTable, HandlersOfTheBuiltAndIgnoredRows) {
     ScrHandler handler;
   } built[] = {{"DebugT", cmdDebugT}, {"CInit", cmdCInit},   {"CChk", cmdCChk},
                {"CAChk", cmdCAChk},   {"CAnime", cmdCAnime}, {"CExtAnime", cmdCExtAnime},
-               {"CAStop", cmdCAStop}, {"Jump", cmdJump},     {"Wait", cmdWait}};
+               {"CAStop", cmdCAStop}, {"Jump", cmdJump},     {"Wait", cmdWait},
+               {";", cmdStmtEnd}};
   for (const Built& b : built) EXPECT_EQ(ScrCmdTable[rowOf(b.name, CTX_STATEMENT)].handler, b.handler) << b.name;
   for (int i = 6; i <= 9; i++) EXPECT_EQ(ScrCmdTable[i].handler, nullptr) << i;
 }

@@ -187,6 +187,14 @@ TEST_F(Scheduler, WaitYieldsForItsStepsAndRowsWithoutHandlerKeepOperands) {
   // DebugT's own operand lies above the two that "," left.
   EXPECT_EQ(VM.opTop, 2);
   EXPECT_EQ(VM.opStack[1].value, 8u);
+
+  // The statement end empties the stack.
+  TrxBuilder e;
+  e.Label("Sys").Int(7).Int(8).Row(9, 2).Row(3, 0).Int(1).Cmd("Wait");
+  restart(LoadBuilt("stmt", e), "Sys");
+  VM.opTop = 0;
+  EXPECT_EQ(VMrunTasks(), 0);
+  EXPECT_EQ(VM.opTop, 0);
 }
 
 TEST(VMfindLabel, SlotsAndDefaults) {
