@@ -384,7 +384,8 @@ int ScrCompilerReset() {
   gScr.slot = 0;
   gScr.out = TRXsections{};
   gScr.depth = 0;
-  ScrClearStacks();
+  gScr.opCount = 0;
+  gScr.flushed = 0;
   gScr.diags.clear();
   gScr.errors = 0;
   gScr.failed = 0;
@@ -398,7 +399,13 @@ int ScrCompilerReset() {
 }
 
 int ScrCompile(int slot, const char* text, uint32_t size) {
+  // Folding runs on the interpreter's operand stack; whatever a caller had on
+  // it comes back when the compile is done.
+  static ScrCode saved[VM_OPSTACK];
+  const int32_t savedTop = VM.opTop;
+  std::memcpy(saved, VM.opStack, sizeof saved);
   ScrCompilerReset();
+  ScrClearStacks();
   if (text && size) gScr.src.assign(text, size);
   gScr.slot = slot;
   const size_t zero = gScr.src.find('\0');
@@ -432,6 +439,8 @@ int ScrCompile(int slot, const char* text, uint32_t size) {
     if (gScr.kind == LINE_END) break;
   }
   Finish();
+  std::memcpy(VM.opStack, saved, sizeof saved);
+  VM.opTop = savedTop;
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "compiler/listing.h"
 #include "script/cmdtable.h"
 #include "script/compile_core.h"
+#include "script/vm.h"
 
 namespace {
 
@@ -83,6 +84,19 @@ TEST(ScrCompile, RowsThatMustNotFoldAreWritten) {
       {"@@0 = @@1 && 1", "LVAR:0 LVAR:1 INT:1 &&/1 =/1 ;/0"},
   };
   ExpectListings(cases, sizeof cases / sizeof cases[0]);
+}
+
+// Folding borrows the interpreter's operand stack; a compile started while
+// cells are on it (a load from inside a command) leaves them as they were.
+TEST(ScrCompile, OperandStackOfTheCallerSurvivesACompile) {
+  VM.opTop = 2;
+  VM.opStack[0] = ScrCode{0, 0, OP_INT, 11};
+  VM.opStack[1] = ScrCode{0, 0, OP_GVAR, 22};
+  EXPECT_EQ(ScrCompileListing("@@0 = (1 + 2) * 3 - 4\nWait 5 + 6"), "LVAR:0 INT:5 =/1 ;/0 INT:11 Wait/1 ;/0");
+  EXPECT_EQ(VM.opTop, 2);
+  EXPECT_EQ(VM.opStack[0].value, 11u);
+  EXPECT_EQ(VM.opStack[1].opcode, OP_GVAR);
+  EXPECT_EQ(VM.opStack[2].opcode, 0);  // nothing of the compile is left above them
 }
 
 TEST(ScrCompile, BlocksWriteEntriesWithTheirTargets) {
