@@ -17,7 +17,7 @@
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
   X("GameFrame: IME wishes enforced each frame (shell/frame_calls.cpp)", "input")      \
   X("GameFrame: render passes and the dirty list (shell/frame_calls.cpp)", "gfx")      \
-  X("GameInit: blit-mode table set-up, IME attach, cursor sheet cur.fbx (shell/game.cpp)", "gfx")                              \
+  X("GameInit: blit-mode table set-up and IME attach (shell/game.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("frame function: DXGLloaderStep each logic step, DXGLloaderShutdown at shutdown", "shell") \

@@ -98,6 +98,7 @@ void GameFrame(int steps) {
       DisplayLost = 0;
       c.clearLatches(1, 1, 0, 0);
     }
+    c.loaderStep();
     if (!(c.buttonUiFrame() & 1u)) {
       if (c.runTasks()) goto quit;
       c.uiFrameStep();

@@ -26,6 +26,7 @@ struct FrameCalls {
   void (*inputPoll)();
   int (*clearLatches)(int current, int raw, int previous, int previousRaw);
   int (*resetDisplay)();
+  void (*loaderStep)();  // queued picture loads reach their surfaces
   uint32_t (*buttonUiFrame)();
   int (*runTasks)();  // non-zero: quit
   void (*uiFrameStep)();

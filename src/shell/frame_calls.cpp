@@ -3,6 +3,7 @@
 // service (see common/pending.h); each is replaced when its module lands.
 #include "adv/adv.h"
 #include "gfx/display.h"
+#include "gfx/loader.h"
 #include "gfx/view3d.h"
 #include "input/input.h"
 #include "script/interp.h"
@@ -43,6 +44,7 @@ FrameCalls GameFrameCalls = {
     INPpoll,           // inputPoll
     KeyClearLatches,   // clearLatches
     WINresetDisplay,   // resetDisplay
+    DXGLloaderStep,    // loaderStep
     ButtonUiFrame,     // buttonUiFrame
     RunTasks,          // runTasks
     UIframeStep,       // uiFrameStep

@@ -3,6 +3,8 @@
 #include "adv/adv.h"
 #include "adv/gblsave.h"
 #include "gfx/display.h"
+#include "gfx/imgload.h"
+#include "gfx/loader.h"
 #include "gfx/surface.h"
 #include "gfx/view3d.h"
 #include "input/input.h"
@@ -18,11 +20,10 @@
 namespace {
 
 // Not built yet (see common/pending.h): the blit-mode table needs no set-up
-// until its rows exist, no IME is attached, and pictures cannot be loaded.
+// until its rows exist, and no IME is attached.
 void PendingBlitInit() {}
 void PendingImeAttach() {}
 void PendingImeDetach() {}
-void PendingLoadPicture(int, const char*) {}
 
 // Which services GameInit brought up, so a failed start-up and the shutdown
 // stop exactly those.
@@ -34,6 +35,7 @@ void StopStarted() {
   if (gStarted.scripts) VMterm();
   if (gStarted.ime) PendingImeDetach();
   if (gStarted.movie) MovieRelease();
+  DXGLloaderShutdown();
   if (gStarted.display) DXGLterm();
   if (gStarted.ogg) OGGsysTerm();
   if (gStarted.sound) DSLrelease();
@@ -84,8 +86,8 @@ int GameInit(int skipScripts) {
     MTseedClock();
   }
 
-  PendingLoadPicture(SURF_CURSOR_SHEET, "cur.fbx");
-  PendingLoadPicture(SURF_CURSOR_SAVE, "cur.fbx");
+  DXGLloadSurf(SURF_CURSOR_SHEET, "cur.fbx", 0, -1);
+  DXGLloadSurf(SURF_CURSOR_SAVE, "cur.fbx", 0, -1);
   DXGLcreateSurfNo(SURF_SCREEN_COPY, 800, 600, 0);
   SndLoad("SEcmove", 31);
   SndLoad("SEok", 30);
@@ -117,6 +119,7 @@ void GameTerm(int keepScripts) {
   }
   if (gStarted.ime) PendingImeDetach();
   if (gStarted.movie) MovieRelease();
+  DXGLloaderShutdown();
   if (gStarted.display) DXGLterm();
   gStarted.ime = gStarted.movie = gStarted.display = false;
   PLATwindowShow(0);

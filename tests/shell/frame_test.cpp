@@ -31,6 +31,7 @@ void InstallRecorders() {
     Log("reset");
     return 1;
   };
+  GameFrameCalls.loaderStep = [] { Log("loader"); };
   GameFrameCalls.buttonUiFrame = [] {
     Log("buttons");
     return gButtonResult;
@@ -85,7 +86,7 @@ class Frame : public ::testing::Test {
 
 TEST_F(Frame, OneStepRunsTheCallsInOrderThenRenders) {
   GameFrame(1);
-  std::vector<std::string> expected = {"ime", "poll", "buttons", "tasks", "ui", "chips", "stand", "build", "sort"};
+  std::vector<std::string> expected = {"ime", "poll", "loader", "buttons", "tasks", "ui", "chips", "stand", "build", "sort"};
   EXPECT_EQ(gLog, expected);  // nothing drawn: nothing presented
   EXPECT_EQ(StepsLastFrame, 1);
   EXPECT_EQ(Presented, 1);

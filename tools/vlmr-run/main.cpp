@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/loader.h"
 #include "imagewrite.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_input.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     }
   }
   RndFixClockSeed(true, static_cast<uint32_t>(seed));
+  DXGLloaderSetStepped(1);  // queued loads are served at a fixed point of each step
   options.beforeFrame = BeforeFrame;
   options.afterFrame = AfterFrame;
   int32_t code = ShellMain(options);
