@@ -11,6 +11,7 @@
 #include "script/cmdtable.h"
 #include "script/cobj.h"
 #include "script/random.h"
+#include "script/vm.h"
 
 int32_t ScrSlotLRU[64];
 
@@ -198,6 +199,8 @@ int32_t ScrSlotName(int32_t slot, const char* name) {
 
 int ScrSlotInUse(int32_t slot) {
   if (slot == 0) return 0;
+  // The script being run, even by a task that has just stopped itself.
+  if (slot == VM.curSlot) return 1;
   if (const CObj* sys = CObjGet(COBJ_SYSTEM); sys && sys->taskSlot == slot) return 1;
   for (int32_t i = 0; i < ObjTaskList.count; i++) {
     const CObj* o = CObjGet(ObjTaskList.index[i]);

@@ -47,9 +47,10 @@ int32_t ScrLoadImage(int32_t selector, const char* name, const uint8_t* data, si
 int32_t ScrSlotFind(int32_t selector, const char* name);
 int32_t ScrSlotName(int32_t slot, const char* name);
 int32_t ScrSlotPick(int32_t selector, const char* name);
-// Releases a slot; 0 for 0, numbers out of range and slots a task runs.
+// Releases a slot; 0 for 0, numbers out of range and slots in use.
 int32_t ScrSlotFree(int32_t slot);
-// 1 when the system task or a registered object task runs the slot.
+// 1 when the system task or a registered object task runs the slot, or it
+// is the slot of the script being run (VM.curSlot).
 int ScrSlotInUse(int32_t slot);
 
 // Code of a slot: the cell at a byte offset (null unless it is a multiple

@@ -86,6 +86,11 @@ TEST(ScrSlot, FullExternalSlotsReuseTheLeastRecentOneNoTaskRuns) {
 
   // Later loads go on past the slots that tasks run.
   EXPECT_EQ(load(-1, "fresh2"), slots[3]);
+  // Nor is the slot of the script being run given away, even when its task
+  // has just stopped itself.
+  VM.curSlot = slots[4];
+  EXPECT_EQ(ScrSlotFree(slots[4]), 0);
+  EXPECT_EQ(load(-1, "fresh3"), slots[5]);
 }
 
 TEST(ScrSlot, FreeingRemovesTheSlotFromTheRecencyList) {
