@@ -47,6 +47,10 @@ TEST(CObj, AllocGivesTheDefaults) {
       if (w.n == n) want = w.v;
     EXPECT_EQ(CObjWord(o, n), want) << "word " << n;
   }
+  CObjSetWord(o, 23, 1);
+  CObjSetWord(o, 62, 7);  // no such word
+  EXPECT_EQ(o->shown, 1);
+  EXPECT_EQ(CObjWord(o, 62), 0u);
   EXPECT_EQ(CObjAlloc(1501), nullptr);
   EXPECT_EQ(CObjAlloc(-1), nullptr);
   CObjFree(1501);
