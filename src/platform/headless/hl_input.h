@@ -71,3 +71,35 @@ void HLinputRunFrame(uint32_t frame);
 int HLinputPending();
 // Drops everything queued and returns the input to its start state.
 void HLinputResetAll();
+
+// ---- Input method --------------------------------------------------------------
+// Whether the window has an input context (default yes), and whether
+// compositions can be written back (default yes).
+void HLimeSetAvailable(bool available);
+void HLimeSetRewrite(bool possible);
+// The user switches the input method (enable or open) behind the engine.
+void HLimeUserSetEnabled(bool on);
+void HLimeUserSetOpen(bool on);
+// The user's composition: Shift-JIS text with one attribute per character,
+// the reading (Shift-JIS) and the cursor in characters. Queues the start of
+// a composition when none is under way, then the composition message.
+void HLimeCompose(const std::string& sjis, const std::string& attrsPerChar, const std::string& readingSjis,
+                  int cursor);
+// Commits a result string; the composition ends.
+void HLimeCommit(const std::string& sjis);
+// Queues a message as the input method would send it.
+void HLimeQueue(int kind, uint32_t wparam, uint32_t lparam);
+// What the engine did: cancels, reverts, writes; the current composition.
+int HLimeCancelCount();
+int HLimeRevertCount();
+int HLimeWriteCount();
+std::string HLimeCompositionSjis();
+std::string HLimeReadingSjis();
+int HLimeRedrawCount();
+int HLimeCandidateX();
+int HLimeCandidateY();
+uint32_t HLimeConversion();
+uint32_t HLimeSentence();
+// Hooks installed now.
+int HLhooksInstalled();
+void HLhookFailInstall(bool fail);
