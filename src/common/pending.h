@@ -15,13 +15,11 @@
   X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
-  X("GameFrame: IME wishes enforced each frame (shell/frame_calls.cpp)", "input")      \
   X("GameFrame: render passes and the dirty list (shell/frame_calls.cpp)", "gfx")      \
-  X("GameInit: blit-mode table set-up and IME attach (shell/game.cpp)", "gfx")                              \
+  X("GameInit: blit-mode table set-up (shell/game.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("frame function: DXGLloaderStep each logic step, DXGLloaderShutdown at shutdown", "shell") \
-  X("Hot keys: script variable 150 from the global variables", "script") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
   X("VMinit, VMterm: font table, glyph sheet and fonts", "text") \

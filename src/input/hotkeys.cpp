@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "input/modeword.h"
 #include "input/msgkeys.h"
+#include "script/vm.h"
 
 namespace {
 bool Meets(uint32_t a, uint32_t b) { return (a & b) != 0; }
@@ -106,3 +107,5 @@ void HOTKEYrun(uint32_t a) {
               ((e & MSGKEY_STOP_AUTO) && !Meets(a, k.kx));
   if (drop) EngineModeWord &= ~static_cast<uint32_t>(MODE_SKIP_OR_AUTO);
 }
+
+int32_t HOTKEYscriptVar150() { return VMvarGet(150); }

@@ -2,6 +2,7 @@
 #include "input/ime.h"
 
 #include "platform/ime.h"
+#include "shell/frame.h"
 #include "shell/probe.h"
 
 ImeStateRec ImeState = {};
@@ -13,7 +14,7 @@ uint32_t ImeSentWish = 0;
 int32_t ImeCompLimit = 200;
 
 namespace {
-bool Live() { return ImeState.window != nullptr && ImeState.context != 0; }
+bool Live() { return ImeState.context != 0; }
 
 struct WishRow {
   uint32_t wish, mode;
@@ -56,7 +57,7 @@ void IMEresetWishes() {
 
 int IMEattach(void* window) {
   IMEdetach();
-  if (!window || !PLATimeAttach()) return 1;
+  if (!PLATimeAttach()) return 1;
   ImeState.window = window;
   ImeState.context = 1;
   return 1;
@@ -104,7 +105,7 @@ int IMEsetThirdFlag(int on) {
   return 1;
 }
 
-int IMEgetThirdFlag() { return ImeState.window ? ImeState.showUi : 0; }
+int IMEgetThirdFlag() { return ImeState.context ? ImeState.showUi : 0; }
 
 int IMEgetConversion(uint32_t* conversion, uint32_t* sentence) {
   if (!Live()) return 0;
@@ -195,7 +196,7 @@ int IMEonNotify(uint32_t notification) {
     case PIME_NOTIFY_OPEN_CANDIDATE:
     case PIME_NOTIFY_GUIDELINE:
       ImeState.redraw = 1;
-      ImeState.latchClear = 1;
+      ImeLatchClear = 1;
       return 1;
     default: return 0;
   }

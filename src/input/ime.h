@@ -12,13 +12,12 @@
 #include <cstdint>
 
 struct ImeStateRec {
-  void* window;        // ImeWindow
+  void* window;        // ImeWindow (the one main window may be named by null)
   int32_t context;     // ImeContext: 1 while an input context is held
   int32_t enabled;     // ImeEnabled
   int32_t open;        // ImeOpen
   int32_t showUi;      // ImeShowUi
-  int32_t redraw;      // ImeRedraw
-  int32_t latchClear;  // ImeLatchClear
+  int32_t redraw;      // ImeRedraw; the latch clear it asks for is the frame's ImeLatchClear
   int32_t updateGuard, compositionGuard;
 };
 extern ImeStateRec ImeState;

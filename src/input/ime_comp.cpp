@@ -5,6 +5,7 @@
 
 #include "input/ime.h"
 #include "platform/ime.h"
+#include "shell/frame.h"
 #include "shell/probe.h"
 
 ImeCompositionRec ImeComposition = {};
@@ -234,7 +235,7 @@ int IMEonComposition(uint32_t lparam) {
   ImeComposition.cursor = std::clamp(cursor, 0, ImeComposition.comp.length);
   if (ImeComposition.changed || lparam == 0) {
     ImeState.redraw = 1;
-    ImeState.latchClear = 1;
+    ImeLatchClear = 1;
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "gfx/display.h"
 #include "gfx/loader.h"
 #include "gfx/view3d.h"
+#include "input/ime.h"
 #include "input/input.h"
 #include "script/interp.h"
 #include "shell/frame.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-// IME control is not built yet: no wishes to enforce.
-void PendingImeUpdate() {}
+void ImeUpdate() { IMEupdate(); }
 
 // The render passes are not built yet: nothing is drawn, so nothing is
 // presented.
@@ -40,7 +40,7 @@ int Present(int backBuffer, const ScreenRect* rects, int count) {
 }  // namespace
 
 FrameCalls GameFrameCalls = {
-    PendingImeUpdate,  // imeUpdate
+    ImeUpdate,         // imeUpdate
     INPpoll,           // inputPoll
     KeyClearLatches,   // clearLatches
     WINresetDisplay,   // resetDisplay

@@ -7,6 +7,7 @@
 #include "gfx/loader.h"
 #include "gfx/surface.h"
 #include "gfx/view3d.h"
+#include "input/ime.h"
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -20,10 +21,8 @@
 namespace {
 
 // Not built yet (see common/pending.h): the blit-mode table needs no set-up
-// until its rows exist, and no IME is attached.
+// until its rows exist.
 void PendingBlitInit() {}
-void PendingImeAttach() {}
-void PendingImeDetach() {}
 
 // Which services GameInit brought up, so a failed start-up and the shutdown
 // stop exactly those.
@@ -33,7 +32,7 @@ struct Started {
 
 void StopStarted() {
   if (gStarted.scripts) VMterm();
-  if (gStarted.ime) PendingImeDetach();
+  if (gStarted.ime) IMEdetach();
   if (gStarted.movie) MovieRelease();
   DXGLloaderShutdown();
   if (gStarted.display) DXGLterm();
@@ -72,7 +71,8 @@ int GameInit(int skipScripts) {
   CursorSetPos(ScreenWidth / 2, ScreenHeight / 2);
   MovieInit();
   gStarted.movie = true;
-  PendingImeAttach();
+  IMEattach(nullptr);
+  IMEresetWishes();
   gStarted.ime = true;
 
   if (!skipScripts) {
@@ -117,7 +117,7 @@ void GameTerm(int keepScripts) {
     VMterm();
     gStarted.scripts = false;
   }
-  if (gStarted.ime) PendingImeDetach();
+  if (gStarted.ime) IMEdetach();
   if (gStarted.movie) MovieRelease();
   DXGLloaderShutdown();
   if (gStarted.display) DXGLterm();

@@ -6,6 +6,7 @@
 #include "adv/gblsave.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
+#include "input/ime.h"
 #include "input/input.h"
 #include "platform/display.h"
 #include "script/vm.h"
@@ -59,6 +60,7 @@ void Shutdown() {
     WINtoWindowed();
     GblFlagSet(21);  // start in full screen next time
   }
+  HOOKenable(nullptr, 1, 0);
   CursorLoad(nullptr);
   GameTerm(0);
   EngineLive = 0;

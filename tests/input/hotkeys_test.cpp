@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "common/pending.h"
 #include "input/hotkeys.h"
 #include "input/input.h"
 #include "input/modeword.h"
 #include "input/msgkeys.h"
 #include "input_fixture.h"
 #include "platform/headless/hl_input.h"
+#include "script/vm.h"
 
 namespace {
 TEST(ModeWord, StartValueAndDerivedBits) {
@@ -38,6 +38,7 @@ struct HotKeyCase {
   int32_t enable = MSGKEY_ENABLE_DEFAULT;
   MsgKeyMaskSet masks = MSGKEY_DEFAULTS;
   uint32_t hideWord = 0;
+  int32_t var150 = 0;
 };
 
 constexpr uint32_t W = 1u << 22;     // hold-to-skip (with action 14)
@@ -76,6 +77,10 @@ TEST(HotKeys, RuleTable) {
        With(Enter, 0x120000, 0, 0x140000)},
       {"third toggle with kind B and option", 0x01020100, 0, Enter, 0, 0x01240D00, MSGKEY_ENABLE_DEFAULT,
        With(0, 0x120000, Enter, 0x240000)},
+      // Script variable 150 keeps the stop rules from acting, not the others.
+      {"150 blocks stop skip", 0x01000D00, Left, 0, Left, 0x01000D00, MSGKEY_ENABLE_DEFAULT, MSGKEY_DEFAULTS, 0, 1},
+      {"150 blocks stop auto", 0x0D000100, Left, 0, Left, 0x0D000100, MSGKEY_ENABLE_DEFAULT, MSGKEY_DEFAULTS, 0, 1},
+      {"150 leaves the toggles", 0x01000100, 0, End, 0, 0x01000D00, MSGKEY_ENABLE_DEFAULT, MSGKEY_DEFAULTS, 0, 1},
       // The direct clear of 0x8: kept only while every enabled group is met.
       {"0x8 kept when all groups are met", 0x01000D08, 0, 0, Enter, 0x01000D08, 0x04, allToggles},
       {"0x8 dropped when one is not", 0x01000D08, 0, 0, 0, 0x01000D00, 0x04, allToggles},
@@ -86,6 +91,7 @@ TEST(HotKeys, RuleTable) {
     MsgKeyEnable = c.enable;
     MsgKeyMasks = c.masks;
     MsgHideState = {c.hideWord, 0};
+    VMvarSet(150, c.var150);
     ActionState.current = c.current;
     ActionState.released = c.released;
     HOTKEYrun(c.async);
@@ -133,8 +139,4 @@ TEST_F(HotKeyScenario, DefaultKeysDriveSkipAndAuto) {
   EXPECT_NE(EngineModeWord & MODE_STOP_AUTO, 0u);
 }
 
-TEST(HotKeys, ScriptVariable150IsStillPending) {
-  EXPECT_EQ(PendingIsListed("Hot keys: script variable 150 from the global variables"), 1);
-  EXPECT_EQ(HOTKEYscriptVar150(), 0);
-}
 }  // namespace

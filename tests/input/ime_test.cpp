@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_input.h"
 #include "platform/ime.h"
+#include "shell/frame.h"
 #include "shell/probe.h"
 
 namespace {
@@ -104,14 +105,14 @@ TEST_F(Ime, NotificationsOfItsWindowsAskForARedraw) {
   void* w = &window_;
   int32_t result = 0;
   for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 13u, 6u}) {
-    ImeState.redraw = ImeState.latchClear = 0;
+    ImeState.redraw = ImeLatchClear = 0;
     int kind = PIME_NOTIFY;
     uint32_t wp = n, lp = 0;
     int handled = IMEonMessage(&w, &kind, &wp, &lp, &result);
     bool known = n != 6;
     EXPECT_EQ(handled, 1) << n;  // unknown ones are still taken while the engine draws
     EXPECT_EQ(ImeState.redraw, known ? 1 : 0) << n;
-    EXPECT_EQ(ImeState.latchClear, known ? 1 : 0) << n;
+    EXPECT_EQ(ImeLatchClear, known ? 1 : 0) << n;
   }
 }
 
@@ -190,10 +191,10 @@ TEST_F(Ime, ResultAndEmptiedCompositionAskForTheLatchClear) {
   EXPECT_EQ(ImeComposition.changed, 0x80u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ImeComposition.result.data), 2), "AB");
   EXPECT_EQ(ImeComposition.comp.length, 0);
-  ImeState.latchClear = 0;
+  ImeLatchClear = 0;
   HLimeQueue(PIME_COMPOSITION, 0, 0);
   IMEupdate();
-  EXPECT_EQ(ImeState.latchClear, 1);
+  EXPECT_EQ(ImeLatchClear, 1);
 }
 
 struct LimitCase {
