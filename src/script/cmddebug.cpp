@@ -9,6 +9,7 @@
 void cmdDebugT(VMargs* a) {
   int32_t var = -1;
   VMgetInt(a, &var);
+  DebugTstart();
   if (VMreplayGuard()) return;
   if (var < 0 || var >= VM_GLOBALS) return;
   GlobalVars[var] = DebugTelapsedMs();

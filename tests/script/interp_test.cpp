@@ -14,6 +14,7 @@
 #include "script/vm.h"
 #include "script_helpers.h"
 #include "shell/loop.h"
+#include "shell/timer.h"
 
 namespace {
 std::string gLog;
@@ -287,4 +288,20 @@ TEST(ForcedJumps, RestartTheSystemTaskBeforeItRuns) {
       EXPECT_EQ(CObjGet(COBJ_SYSTEM)->msgWindow, 0);  // the record starts afresh
     }
   }
+}
+
+TEST(DebugT, OutOfRangeVariableStillCreatesTheStopwatchOnFirstUse) {
+  ScriptTestInit();
+  TrxBuilder b;
+  b.Label("Sys").Int(-1).Cmd("DebugT").Int(1).Cmd("Wait").Str("Sys").Cmd("Jump");
+  const int32_t slot = LoadBuilt("dbg2", b);
+  CObj* sys = CObjGet(COBJ_SYSTEM);
+  sys->taskSlot = slot;
+  sys->taskPC = 0;
+  const int before = TIMERrefCount();
+  EXPECT_EQ(VMrunTasks(), 0);
+  EXPECT_EQ(TIMERrefCount(), before + 1);
+  HLadvanceClock(16);
+  EXPECT_EQ(VMrunTasks(), 0);
+  EXPECT_EQ(TIMERrefCount(), before + 1);  // only the first use creates it
 }
