@@ -260,6 +260,7 @@ int DXGLloadSurf(int number, const char* name, uint32_t flags, int32_t priority)
     return 1;
   }
   DXGLpauseLoader(1);
+  DXGLloaderCancel(number);  // this load replaces one still waiting
   flags = IMGnormaliseFlags(flags);
   int ok = 0;
   if (entry >= 0) {

@@ -23,7 +23,8 @@ extern const char* const LOAD_ERROR_FORMAT;  // "DXGLloadSurf:Surface Load Error
 // the resolved path, else queued (flag LOAD_QUEUED) or read and decoded at
 // once. 1 when loaded or queued; 0 when the name is not found, the file
 // cannot be read, it is not a picture this engine reads, or it fails to
-// decode (the surface is then made, all pixels 0).
+// decode (the surface is then made, all pixels 0). A load that is not left
+// waiting drops any queued request of the number still waiting.
 int DXGLloadSurf(int number, const char* name, uint32_t flags, int32_t priority);
 // Composites a picture with its alpha over the surface at (x, y); a number
 // without a surface (or registered without a layer) loads as DXGLloadSurf.

@@ -157,6 +157,15 @@ void DXGLloaderQueue(int number, const char* name, uint32_t flags, int32_t prior
   gWake.notify_all();
 }
 
+int DXGLloaderCancel(int number) {
+  if (!InRange(number)) return 0;
+  std::lock_guard<std::mutex> hold(gMutex);
+  if (!(gRequests[number].flags & LOAD_QUEUED)) return 0;
+  std::memset(&gRequests[number], 0, sizeof gRequests[number]);
+  --gPending;
+  return 1;
+}
+
 int DXGLpauseLoader(int pause) {
   if (pause) {
     {

@@ -26,6 +26,9 @@ enum LoaderState { LOADER_RUN = 0, LOADER_PAUSE_REQUESTED = 1, LOADER_PAUSED = 2
 // request for a number still waiting replaces the first and is not counted
 // twice. Starts the loader thread on first use (unless stepped).
 void DXGLloaderQueue(int number, const char* name, uint32_t flags, int32_t priority);
+// Drops a request of the number that still waits (a later load of the
+// number replaces it); 1 when there was one.
+int DXGLloaderCancel(int number);
 // 1 pauses (waiting until the request in progress is finished), 0 resumes;
 // pauses nest. 1.
 int DXGLpauseLoader(int pause);
