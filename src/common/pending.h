@@ -19,7 +19,6 @@
   X("GameInit: blit-mode table set-up (shell/game.cpp)", "gfx")                              \
   X("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1", "gfx/blit")                      \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
-  X("frame function: DXGLloaderStep each logic step, DXGLloaderShutdown at shutdown", "shell") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
   X("VMinit, VMterm: font table, glyph sheet and fonts", "text") \
