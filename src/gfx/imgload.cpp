@@ -85,7 +85,7 @@ SurfRec* LoadTemp(const char* name, int32_t priority, char* path) {
     return s;
   }
   SurfRec* s = nullptr;
-  ImgStatus st = IMGread(name, IMGnormaliseFlags(LOAD_FLAGS_TEMP), path, &s);
+  ImgStatus st = IMGread(name, IMGnormaliseFlags(LOAD_FLAGS_TEMP), path, &s, 1);
   if (st != IMG_LOADED) {
     DXGLfreeSurf(s);
     return nullptr;
@@ -187,7 +187,7 @@ uint32_t IMGnormaliseFlags(uint32_t flags) {
   return flags | SURF_DIB;
 }
 
-ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out) {
+ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out, int showBox) {
   *out = nullptr;
   path[0] = '\0';
   uint8_t* image = nullptr;
@@ -195,7 +195,7 @@ ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out) {
   for (int attempt = 0; attempt < LOAD_READ_TRIES && !image; ++attempt) {
     uint32_t info = 0;
     if (!RESresolvePath(path, LOAD_PATH_MAX, &info, name, "Graph", RES_FLAGS_DEFAULT)) continue;
-    image = static_cast<uint8_t*>(FSload(path, 1, 0, 1, &size));
+    image = static_cast<uint8_t*>(FSload(path, 1, 0, showBox, &size));
   }
   if (!image) {
     LoadError(name);
@@ -267,7 +267,7 @@ int DXGLloadSurf(int number, const char* name, uint32_t flags, int32_t priority)
     ok = InstallFromCache(number, entry, path, flags, priority);
   } else {
     SurfRec* s = nullptr;
-    ImgStatus st = IMGread(name, flags, path, &s);
+    ImgStatus st = IMGread(name, flags, path, &s, 1);
     IMGinstall(number, s, st, path, flags, priority);
     ok = st == IMG_LOADED;
   }

@@ -55,8 +55,11 @@ enum ImgStatus {
 uint32_t IMGnormaliseFlags(uint32_t flags);
 // Resolves and reads the picture (up to four tries) and decodes it into a
 // new surface that has no number; path receives the resolved path
-// (LOAD_PATH_MAX bytes). Touches no table, so any thread may call it.
-ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out);
+// (LOAD_PATH_MAX bytes). With showBox a failed read asks the player
+// (Retry/Cancel) before the next try; message boxes belong to the main
+// thread, so the loader thread reads without. Touches no table, so any
+// thread may call it.
+ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out, int showBox);
 // Main thread: puts a surface from IMGread into its number (the old surface
 // is released) and records the load; a loaded picture is also named and
 // cached with the priority.

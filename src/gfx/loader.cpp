@@ -83,7 +83,7 @@ void ThreadMain() {
     lock.unlock();
     SurfRec* surf = nullptr;
     FinishedLoad done{};
-    done.status = IMGread(req.path, IMGnormaliseFlags(req.flags), done.path, &surf);
+    done.status = IMGread(req.path, IMGnormaliseFlags(req.flags), done.path, &surf, 0);
     lock.lock();
     if (surf) {
       // A later load of the same number replaces one not yet put in place.
@@ -127,7 +127,7 @@ void ServeHere() {
     char path[LOAD_PATH_MAX];
     SurfRec* surf = nullptr;
     uint32_t flags = IMGnormaliseFlags(req.flags);
-    ImgStatus st = IMGread(req.path, flags, path, &surf);
+    ImgStatus st = IMGread(req.path, flags, path, &surf, 1);
     IMGinstall(n, surf, st, path, flags, req.priority);
   }
 }

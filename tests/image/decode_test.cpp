@@ -117,6 +117,11 @@ TEST(PngReader, DamagedOrMismatchedPicturesFailWithTheRowsCleared) {
   EXPECT_EQ(PNGdecode(buf.data(), 4, 60, 16, 8, good.data(), good.size()), 0);
   EXPECT_EQ(PNGdecode(nullptr, 4, 64, 16, 8, good.data(), good.size()), 0);
   EXPECT_EQ(PNGgetInfo(nullptr, 0, nullptr, nullptr, nullptr), 0);
+  // A picture wider than the largest surface is refused at the header.
+  PicPngSpec wide{20000, 1, PIC_GREY, 1, false, std::vector<uint16_t>(20000, 1), {}, {}};
+  const std::vector<uint8_t> wideFile = PicPngEncode(wide);
+  ASSERT_FALSE(wideFile.empty());
+  EXPECT_EQ(PNGgetInfo(wideFile.data(), wideFile.size(), nullptr, nullptr, nullptr), 0);
   const std::vector<uint8_t> bmp = PicBmpEncode({1, 1, 24, {}, {1, 2, 3}});
   EXPECT_EQ(PNGgetInfo(bmp.data(), bmp.size(), nullptr, nullptr, nullptr), 0);
 }

@@ -226,3 +226,31 @@ TEST_F(CompositeTest, TheMaskedCompositeChecksTheMaskAgainstThePicture) {
   EXPECT_EQ(SurfPixels(10), (Px{0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF000000}));
   EXPECT_EQ(SurfPixels(11), (Px{0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF000000}));
 }
+
+TEST_F(CompositeTest, ACompositeOnARegisteredSurfaceRecordsAtMostFourLayers) {
+  FsProgramFolder dir;
+  dir.Write("Graph/p.png", PicPngEncode(RgbaSpec(2, 2, Pattern(2, 2, 1))));
+  int idx = RegSurfSet(5);
+  int next = RegSurfSet(6);
+  ASSERT_EQ(next, idx + 1);
+  ASSERT_EQ(DXGLcreateSurfNo(5, 4, 4, 0), 1);
+  ASSERT_EQ(DXGLcreateSurfNo(6, 4, 4, 0), 1);  // its entry holds one blank layer
+  const uint32_t before[REGSURF_LAYER_WORDS] = {RegSurfLayerRec[next][0][0], RegSurfLayerRec[next][0][1],
+                                                RegSurfLayerRec[next][0][2], RegSurfLayerRec[next][0][3], 0, 0};
+  // The file is not in the registry: the layer at the count is cleared and
+  // the count stays.
+  RegSurfLayerKey[idx][1] = 99;
+  ASSERT_EQ(DXGLloadSurfOver(5, 1, 1, "p", 0, 0, 256), 1);
+  EXPECT_EQ(RegSurfLayerCount[idx], 1u);
+  EXPECT_EQ(RegSurfLayerKey[idx][1], 0u);
+  // A full entry takes no more, and nothing beyond it is written.
+  const uint32_t words[REGSURF_LAYER_WORDS] = {1, 2, 3, 4, 5, 6};
+  while (RegSurfAddLayer(idx, 7, words)) {
+  }
+  ASSERT_EQ(RegSurfLayerCount[idx], 4u);
+  ASSERT_EQ(DXGLloadSurfOver(5, 0, 0, "p", 0, 0, 256), 1);
+  EXPECT_EQ(RegSurfLayerCount[idx], 4u);
+  EXPECT_EQ(RegSurfLayerKey[idx][3], 7u);
+  EXPECT_EQ(RegSurfLayerKey[next][0], 0u);
+  for (int w = 0; w < 4; ++w) EXPECT_EQ(RegSurfLayerRec[next][0][w], before[w]) << w;
+}
