@@ -30,6 +30,12 @@ const TRXsections& ScrCompiled();
 const std::vector<ScrDiag>& ScrCompileDiags();
 int ScrCompileErrors();
 
+// A readable listing of compiled code: cells as INT:1, STR:text, LVAR:3,
+// LoadPic/2 (row name and argument count). One line with the cells apart
+// by spaces, or (byStatement) one statement a line with its code offset
+// and the labels on lines of their own.
+std::string ScrListCells(const TRXsections& s, int byStatement);
+
 // Hands one token (an operand cell or a command row) to the builder; 0 when
 // the token is null or an operand count is wrong.
 int ScrPushToken(const ScrCode* token);

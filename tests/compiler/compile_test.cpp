@@ -179,6 +179,16 @@ TEST(ScrCompile, DirectivesAreSkippedIncludeWarns) {
   EXPECT_NE(ScrCompileDiags()[0].text.find("Script Compile Error:Invalid include exist."), std::string::npos);
 }
 
+TEST(ScrListCells, OneStatementALineWithOffsetsAndLabels) {
+  ScrCompileListing(":a\nWait 1\n{1 x}\n{2 y\\n}\n:b\n");
+  EXPECT_EQ(ScrListCells(ScrCompiled(), 1),
+            ":a\n"
+            "     0  INT:1 Wait/1 ;/0\n"
+            "    24  INT:1 {/1 STR:x MsgOut/1 }/0 ;/0\n"
+            "    72  INT:2 {/1 STR:y MsgOut/1 \\n/0 }/0\n"
+            ":b\n");
+}
+
 TEST(ScrFindCommand, LongestPrefixAndContext) {
   EXPECT_EQ(ScrRowOf("+", CTX_AFTER), 19);
   EXPECT_EQ(ScrRowOf("+", CTX_OPERAND), 10);

@@ -1,10 +1,10 @@
 // trc: compiles script sources (.trs) into compiled scripts (.trx).
 //
-//   trc [-u] [-o OUT.trx | -d DIR] FILE.trs ...
+//   trc [-u] [-l] [-o OUT.trx | -d DIR] FILE.trs ...
 //
 // Each source becomes NAME.trx beside it, in DIR with -d, or OUT.trx with -o
 // (one source only). -u reads the sources as UTF-8 and compiles them as
-// Shift-JIS. Errors and warnings go to standard error as "file:line: text";
+// Shift-JIS; -l also prints a listing of the compiled code. Errors and warnings go to standard error as "file:line: text";
 // a source with errors writes no compiled file (an old one is removed) and
 // the exit status is 1. 2 means bad usage or a file that cannot be read or
 // written.
@@ -28,10 +28,11 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: trc [-u] [-o OUT.trx | -d DIR] FILE.trs ...\n"
+               "usage: trc [-u] [-l] [-o OUT.trx | -d DIR] FILE.trs ...\n"
                "  -o OUT.trx  write the compiled script here (one source only)\n"
                "  -d DIR      write NAME.trx files into DIR (created when missing)\n"
-               "  -u          the sources are UTF-8 text\n");
+               "  -u          the sources are UTF-8 text\n"
+               "  -l          print a listing of the compiled code\n");
 }
 
 bool ReadFile(const fs::path& p, std::string* out) {
@@ -59,7 +60,7 @@ bool WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
 }
 
 // Compiles one source; 0 done, 1 compile errors, 2 file trouble.
-int CompileOne(const fs::path& src, const fs::path& out, bool utf8) {
+int CompileOne(const fs::path& src, const fs::path& out, bool utf8, bool list) {
   std::string text;
   if (!ReadFile(src, &text)) {
     std::fprintf(stderr, "%s: cannot read the file\n", src.string().c_str());
@@ -81,6 +82,7 @@ int CompileOne(const fs::path& src, const fs::path& out, bool utf8) {
     ScrCompilerReset();
     return 1;
   }
+  if (list) std::printf("%s:\n%s", src.string().c_str(), PLATsjisToUtf8(ScrListCells(ScrCompiled(), 1)).c_str());
   const std::vector<uint8_t> bytes = TRXwrite(ScrCompiled(), ScrStamp);
   ScrCompilerReset();
   if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);
@@ -95,7 +97,7 @@ int CompileOne(const fs::path& src, const fs::path& out, bool utf8) {
 
 int main(int argc, char** argv) {
   fs::path outFile, outDir;
-  bool utf8 = false;
+  bool utf8 = false, list = false;
   std::vector<fs::path> sources;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
       (a[1] == 'o' ? outFile : outDir) = argv[++i];
     } else if (std::strcmp(a, "-u") == 0) {
       utf8 = true;
+    } else if (std::strcmp(a, "-l") == 0) {
+      list = true;
     } else if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
       Usage();
       return 0;
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
       name.replace_extension(".trx");
       out = (outDir.empty() ? src.parent_path() : outDir) / name;
     }
-    const int r = CompileOne(src, out, utf8);
+    const int r = CompileOne(src, out, utf8, list);
     if (r > status) status = r;
   }
   return status;
