@@ -25,6 +25,7 @@ std::mutex gMutex;
 std::condition_variable gWake;
 LoadRequest gRequests[SURF_COUNT];
 FinishedLoad gFinished[SURF_COUNT];
+int gFinishedCount = 0;  // entries of gFinished holding a surface
 int32_t gPending = 0;    // requests waiting
 int32_t gAllowance = 0;  // how many the loader may still serve
 int gState = LOADER_RUN;
@@ -87,7 +88,11 @@ void ThreadMain() {
     lock.lock();
     if (surf) {
       // A later load of the same number replaces one not yet put in place.
-      DXGLfreeSurf(gFinished[n].surf);
+      if (gFinished[n].surf) {
+        DXGLfreeSurf(gFinished[n].surf);
+      } else {
+        ++gFinishedCount;
+      }
       done.surf = surf;
       done.flags = IMGnormaliseFlags(req.flags);
       done.priority = req.priority;
@@ -100,6 +105,10 @@ void ThreadMain() {
 
 // Main thread: puts every finished load into its number, in number order.
 void InstallFinished() {
+  {
+    std::lock_guard<std::mutex> hold(gMutex);
+    if (gFinishedCount == 0) return;
+  }
   for (int n = 0; n < SURF_COUNT; ++n) {
     FinishedLoad done;
     {
@@ -107,6 +116,7 @@ void InstallFinished() {
       if (!gFinished[n].surf) continue;
       done = gFinished[n];
       gFinished[n].surf = nullptr;
+      --gFinishedCount;
     }
     IMGinstall(n, done.surf, done.status, done.path, done.flags, done.priority);
   }
@@ -151,8 +161,12 @@ void DXGLloaderQueue(int number, const char* name, uint32_t flags, int32_t prior
   if (!gStepped && !gStarted) {
     gQuit = false;
     gState = gPauseDepth > 0 ? LOADER_PAUSED : LOADER_RUN;
-    gThread = std::thread(ThreadMain);
-    gStarted = true;
+    try {
+      gThread = std::thread(ThreadMain);
+      gStarted = true;
+    } catch (...) {
+      gStepped = true;  // no thread to be had: the steps serve the queue
+    }
   }
   gWake.notify_all();
 }

@@ -24,7 +24,8 @@ enum LoaderState { LOADER_RUN = 0, LOADER_PAUSE_REQUESTED = 1, LOADER_PAUSED = 2
 
 // Queues a load (DXGLloadSurf with LOAD_QUEUED and no cache hit). A second
 // request for a number still waiting replaces the first and is not counted
-// twice. Starts the loader thread on first use (unless stepped).
+// twice. Starts the loader thread on first use (unless stepped; when no
+// thread can be started the loader turns stepped).
 void DXGLloaderQueue(int number, const char* name, uint32_t flags, int32_t priority);
 // Drops a request of the number that still waits (a later load of the
 // number replaces it); 1 when there was one.
@@ -38,8 +39,8 @@ void DXGLloaderStep();
 // Stepped mode (the headless runner, deterministic runs): no thread; every
 // queued load is served by DXGLloaderStep. Switching stops a running thread.
 void DXGLloaderSetStepped(int stepped);
-// Ends and joins the loader thread; requests and unfinished loads are
-// dropped.
+// Ends and joins the loader thread once the request in progress is done;
+// waiting requests stay, and a later queued load starts a new thread.
 void DXGLloaderShutdown();
 
 // How many queued loads the loader may still serve: n >= 0, or (n < 0) the
