@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "fs/archive.h"
 #include "gfx/imgcache.h"
 #include "gfx/imgload.h"
 #include "gfx/loader.h"
@@ -196,8 +197,16 @@ TEST_F(LoaderTest, TheThreadServesAQueueWhileTheMainThreadDrawsAndLoads) {
   FsProgramFolder dir;
   constexpr int kPictures = 8, kQueued = 60;
   const std::vector<Px> pics = WritePictures(dir, kPictures);
+  // Two more pictures from an archive, one of them scrambled.
+  const Px arcA = Pattern(9, 7, 0xAA), arcB = Pattern(4, 11, 0xBB);
+  dir.Write("VLMR_AD1.fpk", FpkImage("Graph\\", {{"arca.png", PicPngEncode(RgbaSpec(9, 7, arcA))},
+                                                 {"arcb.png", ScrambledImage(PicPngEncode(RgbaSpec(4, 11, arcB))),
+                                                  FPK_ENTRY_SCRAMBLED}}));
+  ASSERT_EQ(FPKopenGameArchives(), 1);
+  ASSERT_EQ(DXGLloadSurf(300, "arca", LOAD_QUEUED, 256), 1);
+  ASSERT_EQ(DXGLloadSurf(301, "arcb", LOAD_QUEUED, 256), 1);
   DXGLinitCache(0, 0, 1 << 20, 0, 1 << 20);
-  std::vector<int> queued;
+  std::vector<int> queued = {300, 301};
   std::vector<int> expect(SURF_COUNT, -1);
   for (int i = 0; i < kQueued; ++i) {
     ASSERT_EQ(Queue(100 + i, i % kPictures), 1);
@@ -227,6 +236,8 @@ TEST_F(LoaderTest, TheThreadServesAQueueWhileTheMainThreadDrawsAndLoads) {
     if (expect[n] < 0) continue;
     EXPECT_EQ(SurfPixels(n), pics[expect[n]]) << n;
   }
+  EXPECT_EQ(SurfPixels(300), arcA);
+  EXPECT_EQ(SurfPixels(301), arcB);
   EXPECT_EQ(DXGLloaderPending(), 0);
 }
 
