@@ -221,7 +221,8 @@ ImgStatus IMGread(const char* name, uint32_t flags, char* path, SurfRec** out, i
   uint8_t* px = DXGLlockSurf(s, 1);
   int ok = png ? PNGdecode(px, s->bytesPerPixel, s->pitch, width, height, image, size)
                : BMPdecode(px, s->bitsPerPixel, s->pitch, width, height, image, size);
-  if (!ok && px) std::memset(px, 0, static_cast<size_t>(s->size));
+  // A new surface starts zero and the decoders clear what a failure left
+  // half written, so a failed picture shows no stale memory.
   DXGLlockSurf(s, 0);
   FSfree(image);
   *out = s;

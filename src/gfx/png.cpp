@@ -16,8 +16,24 @@ struct PngSource {
   size_t pos;
 };
 
+// Everything the decode owns, outside the setjmp frame, so that a longjmp
+// skips no destructor and loses no pointer.
+struct PngJob {
+  png_structp png;
+  png_infop info;
+  PngSource src;
+  png_bytep* rows;
+  png_uint_32 rowsReached;  // rows below this may hold decoded data
+};
+
+// Notes how far the decode got, so a failure clears only what it wrote.
+void PNGrowDone(png_structp png, png_uint_32 row, int) {
+  PngJob* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (row + 1 > job->rowsReached) job->rowsReached = row + 1;
+}
+
 void PNGreadMem(png_structp png, png_bytep out, png_size_t n) {
-  PngSource* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  PngSource* src = &static_cast<PngJob*>(png_get_io_ptr(png))->src;
   if (n > src->size - src->pos) png_error(png, "picture data end early");
   std::memcpy(out, src->data + src->pos, n);
   src->pos += n;
@@ -31,18 +47,9 @@ bool IsPng(const uint8_t* image, size_t size) {
   return image && size >= 8 && png_sig_cmp(image, 0, 8) == 0;
 }
 
-// Everything the decode owns, outside the setjmp frame, so that a longjmp
-// skips no destructor and loses no pointer.
-struct PngJob {
-  png_structp png;
-  png_infop info;
-  PngSource src;
-  png_bytep* rows;
-};
-
 // Reads the header; 1 on success. Called inside a setjmp frame.
 int ReadHeader(PngJob* job) {
-  png_set_read_fn(job->png, &job->src, PNGreadMem);
+  png_set_read_fn(job->png, job, PNGreadMem);
   png_set_user_limits(job->png, SURF_MAX_SIDE, SURF_MAX_SIDE);
   png_read_info(job->png, job->info);
   return 1;
@@ -100,6 +107,7 @@ int DecodeRows(PngJob* job, int32_t width, int32_t height) {
       png_get_image_height(job->png, job->info) != static_cast<png_uint_32>(height))
     return 0;
   SetTransforms(job->png, job->info);
+  png_set_read_status_fn(job->png, PNGrowDone);
   if (png_get_rowbytes(job->png, job->info) != static_cast<size_t>(width) * 4) return 0;
   png_read_image(job->png, job->rows);
   png_read_end(job->png, nullptr);
@@ -112,21 +120,28 @@ int PNGdecode(uint8_t* pixels, int32_t bytesPerPixel, int32_t pitch, int32_t wid
               const uint8_t* image, size_t size) {
   if (!pixels || bytesPerPixel != 4 || width <= 0 || height <= 0 || pitch < width * 4) return 0;
   if (!IsPng(image, size)) return 0;
-  PngJob job{};
-  job.src = {image, size, 0};
-  job.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * static_cast<size_t>(height)));
-  if (!job.rows) return 0;
-  for (int32_t i = 0; i < height; ++i) job.rows[i] = pixels + static_cast<size_t>(i) * pitch;
-  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGerror, PNGwarning);
-  if (job.png) job.info = png_create_info_struct(job.png);
+  // On the heap: the row count changes inside the setjmp frame.
+  PngJob* job = static_cast<PngJob*>(std::calloc(1, sizeof(PngJob)));
+  if (!job) return 0;
+  job->src = {image, size, 0};
+  job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * static_cast<size_t>(height)));
   volatile int ok = 0;
-  if (job.png && job.info) {
-    if (setjmp(png_jmpbuf(job.png)) == 0) ok = DecodeRows(&job, width, height);
+  if (job->rows) {
+    for (int32_t i = 0; i < height; ++i) job->rows[i] = pixels + static_cast<size_t>(i) * pitch;
+    job->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGerror, PNGwarning);
+    if (job->png) job->info = png_create_info_struct(job->png);
+    if (job->png && job->info) {
+      if (setjmp(png_jmpbuf(job->png)) == 0) ok = DecodeRows(job, width, height);
+    }
+    png_destroy_read_struct(job->png ? &job->png : nullptr, job->info ? &job->info : nullptr, nullptr);
+    if (!ok) {
+      // The row after the last one finished may be partly written too.
+      png_uint_32 rows = job->rowsReached + 1 < static_cast<png_uint_32>(height) ? job->rowsReached + 1 : height;
+      for (png_uint_32 i = 0; i < rows; ++i)
+        std::memset(pixels + static_cast<size_t>(i) * pitch, 0, static_cast<size_t>(width) * 4);
+    }
   }
-  png_destroy_read_struct(job.png ? &job.png : nullptr, job.info ? &job.info : nullptr, nullptr);
-  std::free(job.rows);
-  if (!ok) {
-    for (int32_t i = 0; i < height; ++i) std::memset(pixels + static_cast<size_t>(i) * pitch, 0, static_cast<size_t>(width) * 4);
-  }
+  std::free(job->rows);
+  std::free(job);
   return ok;
 }
