@@ -20,29 +20,23 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 uint32_t PoolPos() { return static_cast<uint32_t>(gScr.out.pool.size()); }
 
-// Copies one character of message text at p into the pool; a double-byte
-// character goes whole, and '#' takes the character after it along.
-// Returns the position after what was copied.
-const char* CopyTextChar(const char* p) {
-  std::string& pool = gScr.out.pool;
-  if (*p == '#') {
-    pool += *p++;
-    if (!*p) return p;
-  }
-  if (SjisIsLead(*p) && p[1]) {
-    pool.append(p, 2);
-    return p + 2;
-  }
-  pool += *p;
-  return p + 1;
-}
-
 // Copies the character at p as it stands (a double-byte character whole):
 // what a '\' that starts no escape keeps.
 const char* CopyPlainChar(const char* p) {
   const size_t n = (SjisIsLead(*p) && p[1]) ? 2 : 1;
   gScr.out.pool.append(p, n);
   return p + n;
+}
+
+// Copies one character of message text at p into the pool; a double-byte
+// character goes whole, and '#' takes the character after it along.
+// Returns the position after what was copied.
+const char* CopyTextChar(const char* p) {
+  if (*p == '#') {
+    gScr.out.pool += *p++;
+    if (!*p) return p;
+  }
+  return CopyPlainChar(p);
 }
 
 void PushString(uint32_t at) {
@@ -311,8 +305,9 @@ void WalkLine() {
   for (;;) {
     if (gScr.inText && (*p == '\0' || *p == '\r' || *p == '\n' || *p == '\t' || *p == ' ')) {
       ScrParse(specialRow[SPC_CLOSEPAREN], nullptr);
-      gScr.state = CTX_TEXT;
       gScr.inText = 0;
+      // A message whose window operand is wrong never opens: statements follow.
+      gScr.state = gScr.failed ? CTX_STATEMENT : CTX_TEXT;
       if (gScr.failed) {
         Recover();
         return;

@@ -74,6 +74,12 @@ TEST(ScrCompileErrors, OneErrorDoesNotHideTheNextOrTheGoodLines) {
   EXPECT_EQ(listing, "INT:1 Wait/1 ;/0 INT:2 Wait/1 ;/0");
 }
 
+TEST(ScrCompileErrors, AMessageWithoutItsWindowDoesNotSwallowWhatFollows) {
+  const std::string listing = ScrCompileListing("{ Hello}\nWait 1\n");
+  EXPECT_EQ(ScrDiagText(), "1: Script Compile Error:Invalid right param num. ({ takes 1, given 0)\n");
+  EXPECT_EQ(listing, "INT:1 Wait/1 ;/0");
+}
+
 TEST(ScrCompileErrors, ExactlyTheLimitIsAccepted) {
   ScrCompileListing(Many(127));
   EXPECT_EQ(ScrCompileErrors(), 0) << ScrDiagText();
