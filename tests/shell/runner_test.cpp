@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include <csignal>
+#include <thread>
+
+#include "platform/headless/hl_window.h"
 #include "platform/system.h"
+#include "script/vm.h"
+#include "shell/loop.h"
 #include "shell/entry.h"
 #include "support/tempdir.h"
 
@@ -39,6 +45,8 @@ void MakeGame(const TempDir& dir, const std::string& source) {
   RunResult trc = Shell(kTools + "/trc/trc -o " + (dir.path() / "game/ScrBin/system.trx").string() + " " + src.string() + " 2>&1");
   ASSERT_EQ(trc.status, 0) << trc.out;
 }
+
+const char kCounter[] = ":again\n@0 = @0 + 1\nWait 1\nJump \"again\"\n";
 
 }  // namespace
 
@@ -89,4 +97,47 @@ TEST(Entry, ExitStatusesAreDistinct) {
       }
     }
   }
+}
+
+TEST(Runner, FrameLimitEndsARunningGameDeterministically) {
+  TempDir dir;
+  MakeGame(dir, kCounter);
+  const std::string cmd = kTools + "/vlmr-run/vlmr-run --frames 30 --vars 0-0 " + (dir.path() / "game").string();
+  RunResult a = Shell(cmd), b = Shell(cmd);
+  EXPECT_EQ(a.status, 0);
+  // The first frame settles for 62 steps and runs one more; each later frame
+  // runs one step.
+  EXPECT_EQ(a.out, "0 92\n");
+  EXPECT_EQ(b.out, a.out);
+}
+
+TEST(Runner, TerminationSignalShutsDownInOrder) {
+  TempDir dir;
+  MakeGame(dir, kCounter);
+  const std::string game = (dir.path() / "game").string();
+  const std::string out = (dir.path() / "out.txt").string();
+  RunResult r = Shell("( " + kTools + "/vlmr-run/vlmr-run --vars 0-0 " + game + " > " + out +
+                      " & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; echo status=$? ) 2>&1");
+  EXPECT_EQ(r.out, "status=0\n");
+  RunResult vars = Shell("cat " + out);
+  ASSERT_EQ(vars.out.rfind("0 ", 0), 0u) << vars.out;
+  EXPECT_GT(std::stoi(vars.out.substr(2)), 62);
+}
+
+TEST(Entry, WindowCloseRunsTheShutdownOnce) {
+  TempDir dir;
+  MakeGame(dir, kCounter);
+  ShellOptions options;
+  options.programFolder = (dir.path() / "game").string();
+  options.beforeFrame = [](int64_t frame) {
+    if (frame == 5) {
+      WinEvent close{};
+      close.kind = WEV_CLOSE;
+      HLwindowInject(close);
+      HLwindowInject(close);  // a second close after the shutdown is ignored
+    }
+  };
+  EXPECT_EQ(ShellMain(options), EXIT_NORMAL);
+  EXPECT_EQ(EngineLive, 0);
+  EXPECT_EQ(VMvarGet(0), 63 + 4);  // frames 1 to 5 ran; the close came before frame 6
 }
