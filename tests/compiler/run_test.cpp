@@ -22,6 +22,7 @@
 #include "script/trx.h"
 #include "script/vm.h"
 #include "shell/loop.h"
+#include "support/fs_fixtures.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -163,14 +164,13 @@ TEST(ScrRoundTrip, TrcOutputLoadsAsTheCompilerProducedIt) {
       "Switch @@0\r\nCase 7\r\n  Wait 2\r\nEndSwitch\r\n"
       ":\x83\x65\x83\x58\x83\x67\r\n"
       "Jump \"start\"\r\n";
-  TempDir dir;
-  const auto src = dir.Write("scene.trs", source);
+  FsProgramFolder dir;
+  const auto src = dir.Write("Script/scene.trs", source);
   const std::string cmd = std::string(VLMR_BINARY_DIR "/tools/trc/trc -d ") + (dir.path() / "ScrBin").string() + " " +
                           src.string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::ifstream f(dir.path() / "ScrBin" / "scene.trx", std::ios::binary);
-  ASSERT_TRUE(f.good());
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadBytes(dir.path() / "ScrBin" / "scene.trx");
+  ASSERT_FALSE(bytes.empty());
 
   ScrCompile(0, source.data(), static_cast<uint32_t>(source.size()));
   ASSERT_EQ(ScrCompileErrors(), 0) << ScrDiagText();
@@ -183,7 +183,8 @@ TEST(ScrRoundTrip, TrcOutputLoadsAsTheCompilerProducedIt) {
   ASSERT_EQ(TRXread(bytes.data(), bytes.size(), ScrStamp, &read, &why), 1) << why;
   EXPECT_TRUE(SameSections(read, expected));
 
-  const int32_t slot = ScrLoadImage(-1, "scene", bytes.data(), bytes.size());
+  // The engine finds it as a resource of the compiled-script kind.
+  const int32_t slot = ScrLoad(-1, "scene.trs");
   ASSERT_NE(slot, 0);
   const ScrSlot* s = ScrSlotGet(slot);
   ASSERT_NE(s, nullptr);
