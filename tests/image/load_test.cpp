@@ -254,3 +254,20 @@ TEST_F(CompositeTest, ACompositeOnARegisteredSurfaceRecordsAtMostFourLayers) {
   EXPECT_EQ(RegSurfLayerKey[next][0], 0u);
   for (int w = 0; w < 4; ++w) EXPECT_EQ(RegSurfLayerRec[next][0][w], before[w]) << w;
 }
+
+TEST_F(CompositeTest, ARegisteredSurfaceWithoutLayersTakesTheWholePicture) {
+  FsProgramFolder dir;
+  const Px pic = Pattern(3, 2, 4);
+  dir.Write("Graph/p.png", PicPngEncode(RgbaSpec(3, 2, pic)));
+  int idx = RegSurfSet(5);
+  ASSERT_EQ(DXGLcreateSurfNo(5, 8, 8, 0), 1);
+  RegSurfClearLayers(idx);  // registered, but no layer records how it was made
+  ASSERT_EQ(DXGLloadSurfOver(5, 4, 4, "p", 0, 0, 256), 1);
+  EXPECT_EQ(SurfPixels(5), pic);
+
+  // The stored name is the first 31 characters.
+  const char* longName = "Graph\\a_name_of_more_than_thirty_one_characters.png";
+  ASSERT_EQ(DXGLsetSurfName(5, longName), 1);
+  EXPECT_EQ(std::string(SurfTable[5]->name), std::string(longName).substr(0, 31));
+  EXPECT_EQ(DXGLsetSurfName(6, longName), 0);
+}
