@@ -1,4 +1,5 @@
 #include "script/slot.h"
+#include "script/srcread.h"
 
 #include <cctype>
 #include <cstring>
@@ -96,8 +97,8 @@ void buildLabelHash(ScrSlot& s) {
   for (const ScrLabelRec& l : s.image.labels) {
     if (l.name == SCR_NONE) continue;  // a label without a name is never found by name
     const char* name = s.image.pool.data() + l.name;
-    const uint32_t len = ScrLabelIdentLen(name);
-    const uint32_t h = ScrLabelHash(name, len);
+    const uint32_t len = static_cast<uint32_t>(ScrIdentLen(name));
+    const uint32_t h = ScrHash(name, len);
     s.labelSyms.push_back(ScrLabelSym{s.labelBuckets[h], l.name, len, l.target});
     s.labelBuckets[h] = static_cast<int32_t>(s.labelSyms.size() - 1);
   }
@@ -271,8 +272,8 @@ const char* ScrSlotString(int32_t slot, uint32_t offset, uint32_t* avail) {
 const ScrCode* ScrSlotLabel(int32_t slot, const char* label) {
   const ScrSlot* s = ScrSlotGet(slot);
   if (!s || !label || s->labelBuckets.empty()) return nullptr;
-  const uint32_t n = ScrLabelIdentLen(label);
-  const uint32_t h = ScrLabelHash(label, n);
+  const uint32_t n = static_cast<uint32_t>(ScrIdentLen(label));
+  const uint32_t h = ScrHash(label, n);
   for (int32_t e = s->labelBuckets[h]; e >= 0; e = s->labelSyms[e].next) {
     const ScrLabelSym& sym = s->labelSyms[e];
     if (sym.nameLen == n && sameNoCase(s->image.pool.data() + sym.name, n, label, n))
@@ -288,18 +289,3 @@ const ScrCode* ScrSlotEntry(int32_t slot) {
   return ScrSlotCode(slot, nullptr);
 }
 
-uint32_t ScrLabelIdentLen(const char* t) {
-  uint32_t n = 0;
-  for (;;) {
-    const unsigned char c = static_cast<unsigned char>(t[n]);
-    if (SjisIsLead(c) && t[n + 1]) n += 2;
-    else if (std::isalnum(c) || c == '_') n++;
-    else return n;
-  }
-}
-
-uint32_t ScrLabelHash(const char* t, uint32_t len) {
-  uint32_t h = 0;
-  for (uint32_t i = 0; i < len; i++) h = h * 137u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(t[i])));
-  return h % SCR_LABEL_HASH_MOD;
-}

@@ -68,7 +68,3 @@ const ScrCode* ScrSlotLabel(int32_t slot, const char* label);
 // Position of the first label, or the code start when there are none.
 const ScrCode* ScrSlotEntry(int32_t slot);
 
-// Identifier length of a label text and its hash (h * 137 + byte, bytes
-// signed, modulo 4014).
-uint32_t ScrLabelIdentLen(const char* text);
-uint32_t ScrLabelHash(const char* text, uint32_t len);

@@ -8,6 +8,7 @@
 #include "script/cobj.h"
 #include "script/interp.h"
 #include "script/slot.h"
+#include "script/srcread.h"
 #include "script/vm.h"
 #include "script_helpers.h"
 
@@ -124,10 +125,10 @@ TEST(ScrSlot, LabelHash) {
   EXPECT_EQ(ScrSlotLabel(s, "Star"), nullptr);
   EXPECT_EQ(ScrSlotLabel(s, ""), nullptr);
   // The bucket comes from the exact bytes: another case is another label.
-  ASSERT_NE(ScrLabelHash("START", 5), ScrLabelHash("Start", 5));
+  ASSERT_NE(ScrHash("START", 5), ScrHash("Start", 5));
   EXPECT_EQ(ScrSlotLabel(s, "START"), nullptr);
-  EXPECT_EQ(ScrLabelHash("A", 1), 65u);
-  EXPECT_EQ(ScrLabelHash("", 0), 0u);
+  EXPECT_EQ(ScrHash("A", 1), 65u);
+  EXPECT_EQ(ScrHash("", 0), 0u);
   // The first label is the default entry; without labels, the code start.
   EXPECT_EQ(ScrSlotCodeOffset(s, ScrSlotEntry(s)), 16u);
   TrxBuilder bare;
