@@ -236,12 +236,12 @@ TEST_F(Display, ModeSwitchKeepsEverySurface) {
 
 TEST_F(Display, ModeSwitchHoldsTheLoaderAndTheDeviceEmptiesTheCache) {
   FsProgramFolder dir;
-  PicPngSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.type = PIC_RGB;
-  spec.samples = {10, 20, 30, 40, 50, 60};
-  dir.Write("Graph/q.png", PicPngEncode(spec));
+  PicPngSpec desc;
+  desc.width = 2;
+  desc.height = 1;
+  desc.type = PIC_RGB;
+  desc.samples = {10, 20, 30, 40, 50, 60};
+  dir.Write("Graph/q.png", PicPngEncode(desc));
   DXGLloaderSetStepped(1);
 
   ASSERT_EQ(DXGLbackupSurfs(), 1);

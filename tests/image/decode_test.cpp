@@ -45,7 +45,7 @@ bool DecodeBmp(const std::vector<uint8_t>& file, int w, int h, Px* out) {
 TEST(PngReader, EveryColourTypeAndDepthGivesExactPixels) {
   struct Case {
     const char* what;
-    PicPngSpec spec;
+    PicPngSpec desc;
     Px expect;
   };
   std::vector<uint16_t> interlacedSamples;
@@ -75,13 +75,13 @@ TEST(PngReader, EveryColourTypeAndDepthGivesExactPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> file = PicPngEncode(c.spec);
+    std::vector<uint8_t> file = PicPngEncode(c.desc);
     ASSERT_FALSE(file.empty());
     int32_t bits = 0, w = 0, h = 0;
     ASSERT_EQ(PNGgetInfo(file.data(), file.size(), &bits, &w, &h), 1);
     EXPECT_EQ(bits, 32);
-    EXPECT_EQ(w, c.spec.width);
-    EXPECT_EQ(h, c.spec.height);
+    EXPECT_EQ(w, c.desc.width);
+    EXPECT_EQ(h, c.desc.height);
     Px got;
     ASSERT_TRUE(DecodePng(file, w, h, &got));
     EXPECT_EQ(got, c.expect);
@@ -89,12 +89,12 @@ TEST(PngReader, EveryColourTypeAndDepthGivesExactPixels) {
 }
 
 TEST(PngReader, DamagedOrMismatchedPicturesFailLeavingNoDecodedRows) {
-  PicPngSpec spec;
-  spec.width = 16;
-  spec.height = 8;
-  spec.type = PIC_RGB;
-  for (int i = 0; i < 16 * 8 * 3; ++i) spec.samples.push_back(static_cast<uint16_t>(i * 7 & 0xFF));
-  const std::vector<uint8_t> good = PicPngEncode(spec);
+  PicPngSpec desc;
+  desc.width = 16;
+  desc.height = 8;
+  desc.type = PIC_RGB;
+  for (int i = 0; i < 16 * 8 * 3; ++i) desc.samples.push_back(static_cast<uint16_t>(i * 7 & 0xFF));
+  const std::vector<uint8_t> good = PicPngEncode(desc);
   Px px;
   ASSERT_TRUE(DecodePng(good, 16, 8, &px));
 
@@ -127,7 +127,7 @@ TEST(PngReader, DamagedOrMismatchedPicturesFailLeavingNoDecodedRows) {
 TEST(BmpReader, EveryBitCountGivesExactPixelsTopDown) {
   struct Case {
     const char* what;
-    PicBmpSpec spec;
+    PicBmpSpec desc;
     Px expect;
   } cases[] = {
       // Three palette entries; index 5 lies beyond them and reads as 0.
@@ -143,13 +143,13 @@ TEST(BmpReader, EveryBitCountGivesExactPixelsTopDown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> file = PicBmpEncode(c.spec);
+    std::vector<uint8_t> file = PicBmpEncode(c.desc);
     BmpInfo bi;
     ASSERT_EQ(BMPgetInfo(file.data(), file.size(), &bi), 1);
-    EXPECT_EQ(bi.width, c.spec.width);
-    EXPECT_EQ(bi.height, c.spec.height);
+    EXPECT_EQ(bi.width, c.desc.width);
+    EXPECT_EQ(bi.height, c.desc.height);
     Px got;
-    ASSERT_TRUE(DecodeBmp(file, c.spec.width, c.spec.height, &got));
+    ASSERT_TRUE(DecodeBmp(file, c.desc.width, c.desc.height, &got));
     EXPECT_EQ(got, c.expect);
   }
   // A 24-bit row of width 3 takes 12 bytes in the file.
@@ -165,7 +165,7 @@ TEST(BmpReader, LyingOrTruncatedHeadersAreRefused) {
   const PicBmpSpec spec24{5, 3, 24, {}, std::vector<uint8_t>(45, 7)};
   struct Case {
     const char* what;
-    const PicBmpSpec* spec;
+    const PicBmpSpec* desc;
     size_t offset;
     int width;  // 2 or 4 bytes poked
     uint32_t value;
@@ -189,7 +189,7 @@ TEST(BmpReader, LyingOrTruncatedHeadersAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> f = PicBmpEncode(*c.spec);
+    std::vector<uint8_t> f = PicBmpEncode(*c.desc);
     ASSERT_EQ(BMPgetInfo(f.data(), f.size(), nullptr), 1);
     if (c.width == 2) {
       PicPoke16(f, c.offset, static_cast<uint16_t>(c.value));

@@ -83,8 +83,8 @@ TEST_F(LoadTest, EveryKindLoadsFromLooseFilesAndArchives) {
 
 TEST_F(LoadTest, FailuresReturnZeroAndLeaveNoHalfMadeSurface) {
   FsProgramFolder dir;
-  PicPngSpec spec = RgbaSpec(4, 4, Pattern(4, 4, 1));
-  std::vector<uint8_t> broken = PicPngEncode(spec);
+  PicPngSpec desc = RgbaSpec(4, 4, Pattern(4, 4, 1));
+  std::vector<uint8_t> broken = PicPngEncode(desc);
   broken[broken.size() - 20] ^= 0x77;  // inside the compressed data
   std::vector<uint8_t> lying = PicBmpEncode(Bmp24());
   PicPoke32(lying, BMP_OFS_HEIGHT, 1000);

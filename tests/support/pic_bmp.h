@@ -14,7 +14,7 @@ struct PicBmpSpec {
   std::vector<uint8_t> rows;      // pixel bytes, rows top-down, unpadded
 };
 
-std::vector<uint8_t> PicBmpEncode(const PicBmpSpec& spec);
+std::vector<uint8_t> PicBmpEncode(const PicBmpSpec& desc);
 
 // Little-endian pokes for lying headers.
 void PicPoke16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);

@@ -19,4 +19,4 @@ struct PicPngSpec {
   std::vector<uint8_t> paletteAlpha;   // transparency of the first entries
 };
 
-std::vector<uint8_t> PicPngEncode(const PicPngSpec& spec);
+std::vector<uint8_t> PicPngEncode(const PicPngSpec& desc);
