@@ -7,6 +7,8 @@
 #include "script/cmddebug.h"
 #include "script/expr_ops.h"
 #include "script/flow.h"
+#include "script/flow_cmds.h"
+#include "script/regcmd.h"
 #include "script/taskcmd.h"
 
 namespace {
@@ -123,35 +125,35 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"DebugV", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 103
     {"DebugPrintf", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 18, 0},  // 104
     {"DebugT", PARSE_CMD, cmdDebugT, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 105
-    {"Connect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 106 cmdConnect
+    {"Connect", PARSE_CMD, cmdConnect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 106
     {"Jump", PARSE_CMD, cmdJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 107
-    {"ExtJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 108 cmdExtJump
-    {"ForceJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 15, 0},  // 109 cmdForceJump
-    {"Call", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 110 cmdCall
-    {"ExtCall", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 111 cmdExtCall
-    {"Return", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 112 cmdReturn
-    {"ClrRet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 113 cmdClrRet
-    {"GetLabel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 114 cmdGetLabel
-    {"GetExtLabel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 115 cmdGetExtLabel
-    {"CallSub", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 116 cmdCallSub
-    {"ExtCallSub", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 117 cmdExtCallSub
-    {"CallPop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 4, 0},  // 118 cmdCallPop
-    {"CallPush", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 119 cmdCallPush
-    {"ReserveJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 120 cmdReserveJump
+    {"ExtJump", PARSE_CMD, cmdExtJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 108
+    {"ForceJump", PARSE_CMD, cmdForceJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 15, 0},  // 109
+    {"Call", PARSE_CMD, cmdCall, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 110
+    {"ExtCall", PARSE_CMD, cmdExtCall, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 111
+    {"Return", PARSE_CMD, cmdReturn, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 112
+    {"ClrRet", PARSE_CMD, cmdClrRet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 113
+    {"GetLabel", PARSE_CMD, cmdGetLabel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 114
+    {"GetExtLabel", PARSE_CMD, cmdGetExtLabel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 115
+    {"CallSub", PARSE_CMD, cmdCallSub, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 116
+    {"ExtCallSub", PARSE_CMD, cmdExtCallSub, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 117
+    {"CallPop", PARSE_CMD, cmdCallPop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 4, 0},  // 118
+    {"CallPush", PARSE_CMD, cmdCallPush, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 119
+    {"ReserveJump", PARSE_CMD, cmdReserveJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 120
     {"Wait", PARSE_CMD, cmdWait, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 121
-    {"WaitR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 122 cmdWaitR
-    {"If", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 123 cmdIf
-    {"On", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 124 cmdOn
-    {"If2", PARSE_IF2, cmdPending, 0x10101, 12, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 125 cmdIf2
-    {"Else", PARSE_ELSE, cmdPending, 0x10101, 13, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 126 cmdElse
+    {"WaitR", PARSE_CMD, cmdWaitR, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 122
+    {"If", PARSE_CMD, cmdIf, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 123
+    {"On", PARSE_CMD, cmdOn, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 124
+    {"If2", PARSE_IF2, cmdIf2, 0x10101, 12, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 125
+    {"Else", PARSE_ELSE, cmdElse, 0x10101, 13, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 126
     {"EndIf", PARSE_ENDIF, cmdDebugLogNop, 0x10101, 14, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 127
-    {"Switch", PARSE_SWITCH, cmdPending, 0x10101, 15, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 128 cmdSwitch
-    {"Case", PARSE_CASE, cmdPending, 0x10101, 16, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 129 cmdCase
+    {"Switch", PARSE_SWITCH, cmdSwitch, 0x10101, 15, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 128
+    {"Case", PARSE_CASE, cmdCase, 0x10101, 16, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 129
     {"EndSwitch", PARSE_ENDSWITCH, cmdDebugLogNop, 0x10101, 17, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 130
-    {"Continue", PARSE_LOOPEXIT, cmdPending, 0x10101, 18, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 131 cmdContinue
-    {"Break", PARSE_LOOPEXIT, cmdPending, 0x10101, 19, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 132 cmdBreak
-    {"Loop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 133 cmdLoop
-    {"SkipReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 134 cmdSkipReset
+    {"Continue", PARSE_LOOPEXIT, cmdContinue, 0x10101, 18, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 131
+    {"Break", PARSE_LOOPEXIT, cmdBreak, 0x10101, 19, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 132
+    {"Loop", PARSE_CMD, cmdLoop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 133
+    {"SkipReset", PARSE_CMD, cmdSkipReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 134
     {"FileExist", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 135 cmdFileExist
     {"SInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 136 cmdSInit
     {"SChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 137 cmdSChk
@@ -331,16 +333,16 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CfgCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 311 cmdCfgCtrl
     {"ExCmdCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 312 cmdExCmdCtrl
     {"SysReset", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 313
-    {"RegSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 314 cmdRegSet
-    {"RegSetStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 315 cmdRegSetStr
-    {"RegSetNum", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 316 cmdRegSetNum
-    {"RegLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 317 cmdRegLoad
-    {"RegPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 19, 0},  // 318 cmdRegPrintf
-    {"RegCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 319 cmdRegCopy
-    {"RegFill", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 320 cmdRegFill
-    {"RegStrLen", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 321 cmdRegStrLen
-    {"RegStrCut", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 322 cmdRegStrCut
-    {"RegCalc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 323 cmdRegCalc
+    {"RegSet", PARSE_CMD, cmdRegSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 314
+    {"RegSetStr", PARSE_CMD, cmdRegSetStr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 315
+    {"RegSetNum", PARSE_CMD, cmdRegSetNum, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 316
+    {"RegLoad", PARSE_CMD, cmdRegLoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 317
+    {"RegPrintf", PARSE_CMD, cmdRegPrintf, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 19, 0},  // 318
+    {"RegCopy", PARSE_CMD, cmdRegCopy, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 319
+    {"RegFill", PARSE_CMD, cmdRegFill, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 320
+    {"RegStrLen", PARSE_CMD, cmdRegStrLen, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 321
+    {"RegStrCut", PARSE_CMD, cmdRegStrCut, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 322
+    {"RegCalc", PARSE_CMD, cmdRegCalc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 323
     {"IFNameSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 324 cmdIFNameSet
     {"IFileChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 325 cmdIFileChk
     {"ISaveGbl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 326 cmdISaveGbl

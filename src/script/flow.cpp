@@ -4,26 +4,17 @@
 
 #include "script/args.h"
 #include "script/cobj.h"
+#include "script/flow_task.h"
 #include "script/interp.h"
-#include "script/slot.h"
 #include "shell/loop.h"
 
 void cmdJump(VMargs* a) {
   char label[256] = "";
   VMgetStr(a, label, sizeof label);
-  VM.instrStart = VMfindLabel(VM.curSlot, label, 1);
-  if (CObj* t = CObjGet(VM.curTaskIndex)) {
-    const ScrSlot* s = ScrSlotGet(VM.curSlot);
-    CObjSetTaskName(t, s ? s->baseName : "");
-    t->taskSlot = VM.curSlot;
-  }
-  VM.resultFlags |= VM_JUMP;
+  FlowJumpLabel(label);
 }
 
-void cmdWait(VMargs* a) {
-  int32_t n = 0;
-  VMgetInt(a, &n);
-  if (VMreplayGuard()) return;
+void FlowWait(int32_t n) {
   CObj* t = CObjGet(VM.curTaskIndex);
   if (!t) return;
   int32_t& c = t->waitCounter;
@@ -31,4 +22,11 @@ void cmdWait(VMargs* a) {
   else if (c > 0) c -= FrameIntervalMs;
   else c = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(FrameIntervalMs) * n, INT32_MAX));
   if (c > 0) VM.resultFlags |= VM_REPEAT | VM_YIELD;
+}
+
+void cmdWait(VMargs* a) {
+  int32_t n = 0;
+  VMgetInt(a, &n);
+  if (VMreplayGuard()) return;
+  FlowWait(n);
 }

@@ -23,5 +23,11 @@ extern uint32_t JumpRequestBits;
 // there (VM.instrStart). Returns the position, null when there is none.
 const ScrCode* VMstartTask(int32_t n, const char* file, const char* label);
 
+// Calls a label of a file in task n: a return frame goes onto n's stack
+// (refused when it holds 32), the file's extension is replaced by .trs.
+// The running task continues there (VM.instrStart); another task's taskPC
+// is moved. Returns the position, null when there is none.
+const ScrCode* VMcallTask(int32_t n, const char* file, const char* label);
+
 // Fires the forced jumps whose masks meet JumpRequestBits, in slot order.
 void VMfireForcedJumps();
