@@ -40,7 +40,7 @@ void jumpTo(int64_t e, int64_t from, int step, uint16_t kinds) {
   for (int64_t i = from; i >= 0 && i < static_cast<int64_t>(b.size()); i += step) {
     const ScrBlockEntry& x = b[static_cast<size_t>(i)];
     if (x.id != id || !(x.kind & kinds)) continue;
-    if (const ScrCode* target = ScrSlotCodeAt(VM.curSlot, x.target)) FlowJumpTo(VM.curSlot, target);
+    if (const ScrCode* target = FlowCodeAt(VM.curSlot, x.target)) FlowJumpTo(VM.curSlot, target);
     return;
   }
 }

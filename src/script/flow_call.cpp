@@ -143,7 +143,7 @@ void cmdReturn(VMargs*) {
   const int32_t slot = ScrLoad(-1, file);
   if (slot == 0) return;  // the frame stays dropped; go on after the Return
   std::snprintf(VM.curFile, sizeof VM.curFile, "%s", file);
-  FlowJumpTo(slot, ScrSlotCodeAt(slot, static_cast<uint32_t>(f.offset)));
+  FlowJumpTo(slot, FlowCodeAt(slot, static_cast<uint32_t>(f.offset)));
 }
 
 void cmdClrRet(VMargs*) {

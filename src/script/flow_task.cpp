@@ -86,3 +86,10 @@ int FlowPushFrame(int i, int32_t slot, uint32_t offset) {
   CallDepth[i]++;
   return 1;
 }
+
+const ScrCode* FlowCodeAt(int32_t slot, uint32_t offset) {
+  uint32_t count = 0;
+  const ScrCode* code = ScrSlotCode(slot, &count);
+  if (!code || offset % sizeof(ScrCode) != 0 || offset / sizeof(ScrCode) > count) return nullptr;
+  return code + offset / sizeof(ScrCode);
+}

@@ -34,3 +34,7 @@ int FlowPushFrame(int i, int32_t slot, uint32_t offset);
 // The wait of Wait and WaitR: n logic steps pass, the task continues in
 // step n + 1 (n <= 0 continues at once).
 void FlowWait(int32_t n);
+
+// The cell at a byte offset of a slot's code, the end of the code included
+// (a task continuing there ends); null when the offset lies elsewhere.
+const ScrCode* FlowCodeAt(int32_t slot, uint32_t offset);
