@@ -276,8 +276,11 @@ const ScrCode* ScrSlotLabel(int32_t slot, const char* label) {
   const uint32_t h = ScrHash(label, n);
   for (int32_t e = s->labelBuckets[h]; e >= 0; e = s->labelSyms[e].next) {
     const ScrLabelSym& sym = s->labelSyms[e];
-    if (sym.nameLen == n && sameNoCase(s->image.pool.data() + sym.name, n, label, n))
+    if (sym.nameLen == n && sameNoCase(s->image.pool.data() + sym.name, n, label, n)) {
+      // A label behind the last statement names the end of the code.
+      if (sym.value == s->image.code.size() * sizeof(ScrCode)) return s->image.code.data() + s->image.code.size();
       return ScrSlotCodeAt(slot, sym.value);
+    }
   }
   return nullptr;
 }
