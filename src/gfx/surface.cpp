@@ -5,10 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/blit/blit.h"
 #include "gfx/regsurf.h"
 #include "script/cobj.h"
 
 SurfRec* SurfTable[SURF_COUNT];
+CObj BLTdefaultObject;
 int32_t BackBufferIndex;
 int32_t DisplayRebuildFlag;
 
@@ -38,52 +40,25 @@ uint8_t* Storage(const SurfRec* s) {
 // Bounds of a surface as a rectangle.
 SurfRect Bounds(const SurfRec* s) { return SurfRect{0, 0, s->width, s->height}; }
 
-// Clips a destination/source pair of equal size to both surfaces; 0 when
-// nothing is left.
-int ClipPair(SurfRect* src, const SurfRec* s, SurfRect* dst, const SurfRec* d) {
-  SurfRect sb = Bounds(s), db = Bounds(d);
-  if (!DXGLclipRects(dst, src, &sb)) return 0;
-  if (!DXGLclipRects(src, dst, &db)) return 0;
-  return 1;
-}
-
-// The plain copy and the colour-key copy that stand in for rows 0 and 1 of
-// the blit-mode table until the table is built. Both clip to both surfaces.
-int FallbackCopy(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* dstRect, uint32_t key) {
-  SurfRec* s = SurfTable[srcNo];
-  SurfRec* d = SurfTable[dstNo];
-  if (!s || !d || s->bytesPerPixel != 4 || d->bytesPerPixel != 4) return 0;
+// A rectangle copy through row 1 (colour key) or row 0 of the blit-mode
+// table, drawn with the default draw block; clips are the two surfaces'
+// bounds, or none.
+int TableCopy(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* dstRect, uint32_t key, bool clips) {
+  BLTdefaultObject.drawMode = 0x10003;
+  BLTdefaultObject.tone = 255;
+  BLTdefaultObject.alpha = 255;
+  BLTdefaultObject.alphaMode = 0;
+  BLTdefaultObject.toneColour = 0;
+  BLTdrawObject = &BLTdefaultObject;
+  static const int32_t kNoTone[4] = {0, 0, 0, 0};
   SurfRect src = *srcRect, dst = *dstRect;
-  int w = std::min(src.right - src.left, dst.right - dst.left);
-  int h = std::min(src.bottom - src.top, dst.bottom - dst.top);
-  if (w <= 0 || h <= 0) return 1;
-  src.right = src.left + w;
-  src.bottom = src.top + h;
-  dst.right = dst.left + w;
-  dst.bottom = dst.top + h;
-  if (!ClipPair(&src, s, &dst, d)) return 1;
-  uint8_t* sp = DXGLlockSurf(s, 1);
-  uint8_t* dp = DXGLlockSurf(d, 1);
-  if (!sp || !dp) return 0;
-  w = dst.right - dst.left;
-  h = dst.bottom - dst.top;
-  // A copy within one surface may overlap: rows go bottom-up when the
-  // destination lies lower, and each row is read whole before it is written.
-  bool upward = (s == d && dst.top > src.top);
-  std::vector<uint32_t> row(static_cast<size_t>(w));
-  for (int i = 0; i < h; ++i) {
-    int y = upward ? h - 1 - i : i;
-    const uint8_t* srow = sp + static_cast<size_t>(src.top + y) * s->pitch + static_cast<size_t>(src.left) * 4;
-    uint8_t* drow = dp + static_cast<size_t>(dst.top + y) * d->pitch + static_cast<size_t>(dst.left) * 4;
-    if (key == SURF_NO_KEY) {
-      std::memmove(drow, srow, static_cast<size_t>(w) * 4);
-    } else {
-      std::memcpy(row.data(), srow, static_cast<size_t>(w) * 4);
-      for (int x = 0; x < w; ++x)
-        if (row[x] != key) std::memcpy(drow + x * 4, &row[x], 4);
-    }
+  SurfRect sb{}, db{};
+  if (clips) {
+    sb = Bounds(SurfTable[srcNo]);
+    db = Bounds(SurfTable[dstNo]);
   }
-  return 1;
+  return BLTtablePtr[key != SURF_NO_KEY ? 1 : 0](dstNo, &dst, clips ? &db : nullptr, nullptr, srcNo, &src,
+                                                 clips ? &sb : nullptr, nullptr, 0, 0, 0, nullptr, kNoTone, 0, key);
 }
 
 }  // namespace
@@ -333,12 +308,12 @@ int DXGLblitRect(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* 
   SurfRect sb = Bounds(s), db = Bounds(d);
   if (!DXGLclipRects(&dst, &src, &sb)) return 0;
   if (!DXGLclipRects(&src, &dst, &db)) return 0;
-  return FallbackCopy(srcNo, srcRect, dstNo, dstRect, key);
+  return TableCopy(srcNo, srcRect, dstNo, dstRect, key, true);
 }
 
 int DXGLblit(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* dstRect, uint32_t key) {
   srcNo = DXGLresolveSurf(srcNo);
   dstNo = DXGLresolveSurf(dstNo);
   if (srcNo < 0 || dstNo < 0 || !srcRect || !dstRect) return 0;
-  return FallbackCopy(srcNo, srcRect, dstNo, dstRect, key);
+  return TableCopy(srcNo, srcRect, dstNo, dstRect, key, false);
 }

@@ -132,6 +132,12 @@ int DXGLfillRect(int number, const SurfRect* rect, uint32_t colour);
 // the same sides of A by the same amounts; 1 when B is not empty afterwards.
 int DXGLclipRects(SurfRect* a, SurfRect* b, const SurfRect* clip);
 
+// The draw block of the rectangle copies: made the current draw object
+// (BLTdrawObject) with draw mode 0x10003, tone 255, alpha 255, alpha mode 0
+// and tone colour 0 before every copy, and left there.
+struct CObj;
+extern CObj BLTdefaultObject;
+
 // Copies a rectangle between two surfaces (aliases resolved), with a colour
 // key (SURF_NO_KEY: plain copy). DXGLblitRect first rejects a copy that
 // clipping to both surfaces leaves empty (result 0).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/pending.h"
@@ -235,29 +236,37 @@ TEST(Surface, BlitRectCopiesClippedAndHonoursTheColourKey) {
         ASSERT_EQ(Px(2, x, y), want) << x << "," << y;
       }
   }
-  // Until the blit-mode table is wired, the copies stand in for its rows.
-  EXPECT_EQ(PendingIsListed("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1"), 1);
+  // The copies go through rows 0 and 1 of the blit-mode table.
+  EXPECT_EQ(PendingIsListed("DXGLblitRect/DXGLblit: blit-mode rows 0 and 1"), 0);
 }
 
-TEST(Surface, OverlappingCopyWithinOneSurfaceKeepsTheSource) {
+TEST(Surface, OverlappingCopyWithinOneSurfaceFollowsTheInOrderWalk) {
   struct Case {
     int sx, sy, dx, dy;
     uint32_t key;
   } cases[] = {
       {0, 0, 1, 1, SURF_NO_KEY}, {1, 1, 0, 0, SURF_NO_KEY}, {0, 0, 2, 0, SURF_NO_KEY},
-      {0, 0, 2, 0, 0xABCDEF},    {2, 0, 0, 0, 0xABCDEF},    {0, 0, 1, 1, 0xABCDEF},
+      {0, 0, 2, 0, 0xABCDEF},    {2, 0, 0, 0, 0xABCDEF},    {0, 0, 1, 1, (1u << 16) | 1u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy << " key " << c.key);
     ASSERT_EQ(DXGLcreateSurfNo(1, 6, 6, 0), 1);
     Pattern(1);
+    // The model: rows top to bottom, pixels left to right, each source pixel
+    // read just before its destination is written, keyed pixels skipped; so a
+    // copy down or right carries pixels it has already copied.
+    uint32_t want[6][6];
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) want[y][x] = (static_cast<uint32_t>(x) << 16) | static_cast<uint32_t>(y);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint32_t v = want[c.sy + y][c.sx + x];
+        if (v != c.key) want[c.dy + y][c.dx + x] = v;
+      }
     SurfRect src{c.sx, c.sy, c.sx + 4, c.sy + 4}, dst{c.dx, c.dy, c.dx + 4, c.dy + 4};
     ASSERT_EQ(DXGLblit(1, &src, 1, &dst, c.key), 1);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x)
-        ASSERT_EQ(Px(1, c.dx + x, c.dy + y),
-                  (static_cast<uint32_t>(c.sx + x) << 16) | static_cast<uint32_t>(c.sy + y))
-            << x << "," << y;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) ASSERT_EQ(Px(1, x, y), want[y][x]) << x << "," << y;
   }
 }
 

@@ -12,8 +12,13 @@ using BltRowFn = void (*)(uint32_t* dst, const uint32_t* src, int32_t n, const B
 // The loop variant for these settings (0..31), as the kernels are indexed.
 int32_t BLTvariant(const BltSettings& st);
 
-// The fast kernel for these settings.
+// The fast kernel for these settings: AVX2 where the processor has it, else
+// SSE2 (the scalar reference while BLTsetScalarPath is on).
 BltRowFn BLTrowKernel(const BltSettings& st);
+// The SSE2 kernel, whatever the processor offers.
+BltRowFn BLTrowKernelSse2(const BltSettings& st);
+// The 32 AVX2 kernels in BLTvariant order, or null without AVX2.
+const BltRowFn* BLTavx2Rows();
 
 // Which walk the blit rows use: 0 the fast kernels (the default), 1 the
 // scalar reference for every pixel. Used to compare the two.

@@ -1,0 +1,123 @@
+// The half-size row (effect kind 17): each destination pixel averages a 2x2
+// source block, keyed samples replaced by the old destination pixel. Message
+// text drawn at twice its size comes out smoothed.
+#include <emmintrin.h>
+
+#include <algorithm>
+
+#include "gfx/blit/blit.h"
+#include "gfx/blit/half.h"
+#include "gfx/blit/rows.h"
+#include "gfx/blit/validate.h"
+
+int32_t MsgSmoothOff = 0;
+
+namespace {
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+int64_t FloorDiv2(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+// Two destination pixels from two rows of four source pixels.
+void HalfTwo(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int32_t keyed, __m128i key) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0)), opaque);
+  __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)), opaque);
+  const __m128i dd = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
+  if (keyed) {
+    const __m128i dup = _mm_unpacklo_epi32(dd, dd);
+    const __m128i ma = _mm_cmpeq_epi32(a, key), mb = _mm_cmpeq_epi32(b, key);
+    a = _mm_or_si128(_mm_and_si128(ma, dup), _mm_andnot_si128(ma, a));
+    b = _mm_or_si128(_mm_and_si128(mb, dup), _mm_andnot_si128(mb, b));
+  }
+  const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+  const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_srli_epi16(sum, 2), zero));
+}
+
+}  // namespace
+
+uint32_t BLThalfPixel(uint32_t s00, uint32_t s01, uint32_t s10, uint32_t s11, uint32_t d, uint32_t key) {
+  const uint32_t s[4] = {s00 | 0xFF000000u, s01 | 0xFF000000u, s10 | 0xFF000000u, s11 | 0xFF000000u};
+  uint32_t sum[4] = {0, 0, 0, 0};
+  int32_t kept = 0;
+  for (uint32_t v : s) {
+    if (v == key) continue;
+    ++kept;
+    for (int i = 0; i < 4; ++i) sum[i] += (v >> (8 * i)) & 0xFF;
+  }
+  uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) {
+    out |= ((sum[i] + static_cast<uint32_t>(4 - kept) * ((d >> (8 * i)) & 0xFF)) >> 2) << (8 * i);
+  }
+  return out;
+}
+
+void BLThalfRowRef(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key) {
+  for (int32_t p = 0; p < n; ++p) dst[p] = BLThalfPixel(r0[2 * p], r0[2 * p + 1], r1[2 * p], r1[2 * p + 1], dst[p], key);
+}
+
+void BLThalfRow(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key) {
+  if (BLTscalarPath()) {
+    BLThalfRowRef(dst, r0, r1, n, key);
+    return;
+  }
+  // A key whose alpha byte is not 255 never matches a sample.
+  const int32_t keyed = key != BLT_NO_KEY && (key >> 24) == 0xFF;
+  const __m128i k = _mm_set1_epi32(static_cast<int32_t>(key));
+  int32_t p = 0;
+  for (; p + 2 <= n; p += 2) HalfTwo(dst + p, r0 + 2 * p, r1 + 2 * p, keyed, k);
+  if (p < n) BLThalfRowRef(dst + p, r0 + 2 * p, r1 + 2 * p, n - p, key);
+}
+
+int32_t BLThalf(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,
+                int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights,
+                int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
+                const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey) {
+  if (!dstRect || !srcRect) return 0;
+  const BltRect s = BLTrect(*srcRect);
+  const int64_t w2 = (s.right - s.left) / 2, h2 = (s.bottom - s.top) / 2;
+  BltRect d{dstRect->left, dstRect->top, dstRect->left + w2, dstRect->top + h2};
+  if (MsgSmoothOff != 0) {
+    SurfRect quarterDst{dstRect->left, dstRect->top, Clamp32(d.right), Clamp32(d.bottom)};
+    SurfRect quarterSrc{srcRect->left, srcRect->top, Clamp32(s.left + w2), Clamp32(s.top + h2)};
+    return BLTgeneric(dstSurf, &quarterDst, dstClip, dstWeights, srcSurf, &quarterSrc, srcClip, srcWeights, extValue0,
+                      reserved10, reserved11, extValues, toneOffsets, reserved14, colourKey);
+  }
+  if (BLTempty(d)) return 1;
+  BltRect h{0, 0, w2, h2};
+  if (dstClip && !BLTclip(&h, &d, BLTrect(*dstClip))) return 1;
+  SurfRec* src = BLTsurf(srcSurf);
+  SurfRec* dst = src ? BLTsurf(dstSurf) : nullptr;
+  if (!src || !dst) return 0;
+  if (!BLTclip(&h, &d, BLTbounds(dst))) return 1;
+  // Only blocks that lie wholly inside the source surface (and its clip) are
+  // read: block p covers source columns s.left + 2p and s.left + 2p + 1.
+  BltRect sc = BLTbounds(src);
+  if (srcClip) {
+    const BltRect c = BLTrect(*srcClip);
+    sc = BltRect{std::max(sc.left, c.left), std::max(sc.top, c.top), std::min(sc.right, c.right),
+                 std::min(sc.bottom, c.bottom)};
+  }
+  const BltRect blocks{-FloorDiv2(s.left - sc.left), -FloorDiv2(s.top - sc.top), FloorDiv2(sc.right - s.left),
+                       FloorDiv2(sc.bottom - s.top)};
+  if (!BLTclip(&d, &h, blocks)) return 1;
+
+  const int32_t n = static_cast<int32_t>(h.right - h.left);
+  const int32_t same = BLTsameBuffer(src, dst);
+  for (int64_t q = h.top; q < h.bottom; ++q) {
+    uint32_t* drow = BLTpixel(dst, d.left, d.top + (q - h.top));
+    const uint32_t* r0 = BLTpixel(src, s.left + 2 * h.left, s.top + 2 * q);
+    const uint32_t* r1 = BLTpixel(src, s.left + 2 * h.left, s.top + 2 * q + 1);
+    if (same) {
+      BLThalfRowRef(drow, r0, r1, n, colourKey);
+    } else {
+      BLThalfRow(drow, r0, r1, n, colourKey);
+    }
+  }
+  return 1;
+}

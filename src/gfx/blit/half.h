@@ -1,0 +1,12 @@
+// The arithmetic of the half-size row, exposed for its tests and benchmarks.
+#pragma once
+#include <cstdint>
+
+// One destination pixel from a 2x2 block: each sample's alpha byte set to
+// 255, samples equal to key left out, every byte (sum of the kept samples +
+// (4 - kept) x the destination byte) >> 2.
+uint32_t BLThalfPixel(uint32_t s00, uint32_t s01, uint32_t s10, uint32_t s11, uint32_t d, uint32_t key);
+// n destination pixels from two source rows of 2n pixels: the scalar
+// reference (in order, safe on one buffer) and the fast path.
+void BLThalfRowRef(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key);
+void BLThalfRow(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key);
