@@ -145,6 +145,12 @@ int IMEnotify(int action, int index, int value) {
   return PLATimeNotify(action, index, value);
 }
 
+int IMEsetCandidateRect(int x, int y, int w, int h) {
+  if (!Live()) return 0;
+  PLATimeSetCandidateRect(x, y, w, h);
+  return 1;
+}
+
 int IMEupdate() {
   if (!Live()) return 0;
   int enabled = IMEgetEnable();

@@ -82,6 +82,9 @@ int IMEsetComposition(uint32_t index, const void* comp, int compBytes, const voi
 // without a context.
 int IMEgetComposition(uint32_t index, void* buffer, int size);
 int IMEnotify(int action, int index, int value);
+// Where the input method's candidate window goes (picture coordinates), for
+// the text-input fields.
+int IMEsetCandidateRect(int x, int y, int w, int h);
 int IMEonComposition(uint32_t lparam);
 int IMEonNotify(uint32_t notification);
 // The conversion and sentence modes a wish mask asks for (later entries win).

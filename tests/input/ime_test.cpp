@@ -292,6 +292,12 @@ TEST_F(Ime, GetCompositionTerminatesWithinTheBuffer) {
   EXPECT_EQ(IMEgetThirdFlag(), 0);
 }
 
+TEST_F(Ime, CandidateWindowFollowsTheField) {
+  EXPECT_EQ(IMEsetCandidateRect(120, 500, 300, 24), 1);
+  EXPECT_EQ(HLimeCandidateX(), 120);
+  EXPECT_EQ(HLimeCandidateY(), 500);
+}
+
 TEST_F(Ime, WithoutAnInputContextEverythingIsANoOp) {
   IMEdetach();
   HLimeSetAvailable(false);
@@ -301,6 +307,7 @@ TEST_F(Ime, WithoutAnInputContextEverythingIsANoOp) {
   EXPECT_EQ(IMEsetOpen(1), 0);
   EXPECT_EQ(IMEsetThirdFlag(1), 0);
   EXPECT_EQ(IMEsetConversion(1, 1), 0);
+  EXPECT_EQ(IMEsetCandidateRect(0, 0, 1, 1), 0);
   void* w = &window_;
   int kind = PIME_START_COMPOSITION;
   uint32_t wp = 0, lp = 0;

@@ -7,6 +7,7 @@
 #include "input/modeword.h"
 #include "input_fixture.h"
 #include "platform/headless/hl_input.h"
+#include "platform/ime.h"
 #include "platform/input.h"
 
 namespace {
@@ -83,6 +84,22 @@ TEST(Replay, BadLinesAreRejectedWithTheirNumber) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(HLinputPending(), 0);
   }
+}
+
+TEST(Replay, TextEntryReachesTheInputMethod) {
+  HLinputResetAll();
+  ASSERT_EQ(HLinputParse("2 compose  \xe3\x81\x82 \n3 text \xe6\x84\x9b\xe3\x81\x82  \n", nullptr), 1);
+  HLinputRunFrame(2);
+  EXPECT_EQ(HLimeCompositionSjis(), "\x82\xa0");  // the spaces around the text are not part of it
+  HLinputRunFrame(3);
+  EXPECT_EQ(HLimeCompositionSjis(), "");
+  ASSERT_EQ(PLATimeAttach(), 1);
+  char result[8];
+  EXPECT_EQ(PLATimeGetComposition(PIME_GCS_RESULTSTR, 0, result, sizeof result), 4);
+  EXPECT_EQ(std::string(result, 4), "\x88\xa4\x82\xa0");
+  std::string error;
+  EXPECT_EQ(HLinputParse("4 text   \n", &error), 0);
+  EXPECT_EQ(error, "input line 1: text expected");
 }
 
 TEST(Replay, EventsRunInFrameOrder) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/headless/hl_input.h"
 #include "platform/input.h"
 #include "platform/input_keys.h"
@@ -43,6 +44,7 @@ struct Stamped {
   uint32_t frame;
   std::string verb;
   long a, b, c;
+  std::string text;  // Shift-JIS, for text entry
 };
 
 struct HlInput {
@@ -311,6 +313,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"key", "dn"},      {"mouse", "nn"},     {"mouse-outside", "nn"}, {"button", "nd"}, {"wheel", "n"},
     {"joy-attach", ""}, {"joy-detach", "n"}, {"joy-axis", "nnn"},     {"joy-button", "nnd"}, {"focus", "n"},
+    {"text", "t"},      {"compose", "t"},
 };
 
 void RunLocked(const Stamped& e) {
@@ -325,6 +328,8 @@ void RunLocked(const Stamped& e) {
   else if (v == "joy-axis") AxisLocked(static_cast<int>(e.a), static_cast<int>(e.b), static_cast<uint32_t>(e.c));
   else if (v == "joy-button") JoyButtonLocked(static_cast<int>(e.a), static_cast<int>(e.b), e.c != 0);
   else if (v == "focus") FocusLocked(e.a != 0);
+  else if (v == "text") HLimeCommit(e.text);
+  else if (v == "compose") HLimeCompose(e.text, std::string(e.text.size(), '0'), "", static_cast<int>(e.text.size()));
 }
 }  // namespace
 
@@ -354,13 +359,22 @@ int HLinputParse(std::string_view text, std::string* error) {
     }
     if (!verb) return fail("unknown event");
     std::string shape = verb->shape;
+    if (shape == "t") {
+      // The rest of the line, as UTF-8.
+      size_t at = line.find(w[1]) + w[1].size();
+      size_t from = line.find_first_not_of(" \t", at);
+      if (from == std::string::npos) return fail("text expected");
+      size_t to = line.find_last_not_of(" \t\r");
+      parsed.push_back({static_cast<uint32_t>(frame), w[1], 0, 0, 0, PLATutf8ToSjis(line.substr(from, to - from + 1))});
+      continue;
+    }
     if (w.size() != 2 + shape.size()) return fail("wrong number of values");
     long values[3] = {0, 0, 0};
     for (size_t i = 0; i < shape.size(); ++i) {
       bool ok = shape[i] == 'd' ? ParseUpDown(w[2 + i], &values[i]) : ParseNumber(w[2 + i], &values[i]);
       if (!ok) return fail(shape[i] == 'd' ? "down or up expected" : "number expected");
     }
-    parsed.push_back({static_cast<uint32_t>(frame), w[1], values[0], values[1], values[2]});
+    parsed.push_back({static_cast<uint32_t>(frame), w[1], values[0], values[1], values[2], {}});
   }
   std::lock_guard<std::mutex> hold(gLock);
   gIn.queue.insert(gIn.queue.end(), parsed.begin(), parsed.end());

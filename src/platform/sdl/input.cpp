@@ -93,6 +93,7 @@ struct SdlInput {
   uint32_t buttons = 0, buttonLatch = 0;
   int x = 400, y = 300;  // picture coordinates of the last motion
   bool inside = true;
+  bool focus = false;    // the window's focus as its events told it
   std::vector<Controller> joys;
 };
 
@@ -112,7 +113,7 @@ uint8_t CodeOf(SDL_Scancode sc) {
 
 bool Focused() {
   SDL_Window* w = SDLmainWindow();
-  return w && SDL_GetKeyboardFocus() == w;
+  return w && (gIn.focus || SDL_GetKeyboardFocus() == w);
 }
 
 bool Readable(const Device& d) { return d.created && d.acquired && !d.lost; }
@@ -180,6 +181,7 @@ int ButtonIndex(Uint8 b) {
 }
 
 void LoseFocus() {
+  gIn.focus = false;
   for (Device& d : gIn.dev) {
     d.acquired = false;
     d.events.clear();
@@ -250,7 +252,8 @@ void Sink(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) gIn.focus = true;
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
       else if (e.window.event == SDL_WINDOWEVENT_LEAVE) gIn.inside = false;
       else if (e.window.event == SDL_WINDOWEVENT_ENTER) gIn.inside = true;
       break;
