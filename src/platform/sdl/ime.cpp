@@ -28,7 +28,14 @@ struct SdlIme {
 };
 SdlIme gIme;
 
-void Queue(int kind, uint32_t lparam) { gIme.messages.push_back({kind, 0, lparam}); }
+// Messages wait only while an input context is held, and never pile up
+// beyond what a few frames produce.
+constexpr size_t kMaxMessages = 256;
+void Queue(int kind, uint32_t lparam) {
+  if (!gIme.attached) return;
+  if (gIme.messages.size() >= kMaxMessages) gIme.messages.pop_front();
+  gIme.messages.push_back({kind, 0, lparam});
+}
 
 constexpr uint32_t kEditParts = PIME_GCS_COMPSTR | PIME_GCS_COMPATTR | PIME_GCS_CURSORPOS;
 
