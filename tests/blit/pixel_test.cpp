@@ -87,6 +87,8 @@ TEST(BlitPixel, GoldenPixels) {
       {"plain copy keeps alpha", 0x10003, 255, 255, 0, {0, 0, 0, 0}, BLT_NO_KEY, 0x12345678, 0x9ABCDEF0, 0x12345678},
       {"blend 128", 0x10003, 255, 128, 1, {0, 0, 0, 0}, BLT_NO_KEY, Px(32, 64, 128, 255), Px(16, 16, 16, 16),
        Px(24, 40, 72, 135)},
+      {"S = D = 1 at alpha 128: each term truncated on its own", 0x10003, 255, 128, 1, {0, 0, 0, 0}, BLT_NO_KEY,
+       0x01010101, 0x01010101, 0},
       {"add 128", 0x10003, 255, 128, 2, {0, 0, 0, 0}, BLT_NO_KEY, Px(32, 64, 128, 255), Px(16, 16, 16, 16),
        Px(32, 48, 80, 143)},
       {"fade by pixel alpha", 0x10001, 255, 128, 1, {0, 0, 0, 0}, BLT_NO_KEY, Px(32, 64, 128, 128),
