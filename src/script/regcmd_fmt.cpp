@@ -66,8 +66,10 @@ int RegFormatNumber(char* out, size_t cap, int32_t wide, int32_t width, int32_t 
     }
     text.swap(w);
   }
-  // Full-width text may hold zero bytes; it is kept whole up to cap - 1.
-  const size_t n = text.size() < cap - 1 ? text.size() : cap - 1;
+  // Full-width text may hold zero bytes; it is kept whole up to cap - 1,
+  // and full-width characters are never cut in half.
+  size_t n = text.size() < cap - 1 ? text.size() : cap - 1;
+  if (wide == 1) n &= ~static_cast<size_t>(1);
   std::memcpy(out, text.data(), n);
   out[n] = 0;
   return 1;
