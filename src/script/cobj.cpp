@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "common/sjis.h"
 #include "script/callstack.h"
+#include "script/flow_task.h"
 #include "script/interp.h"
-#include "script/random.h"
 #include "script/slot.h"
 #include "script/vm.h"
 
@@ -17,22 +16,6 @@ namespace {
 CObj gRecords[COBJ_COUNT];
 
 bool inTable(int32_t n) { return n >= 0 && n < COBJ_COUNT; }
-
-// Copies a name into a 32-byte field: at most 31 bytes and a terminator,
-// never splitting a double-byte character.
-void copyName32(char (&dst)[32], const char* src) {
-  size_t n = 0;
-  while (src[n] && n < 31) {
-    if (SjisIsLead(src[n])) {
-      if (n + 2 > 31 || !src[n + 1]) break;
-      n += 2;
-    } else {
-      n++;
-    }
-  }
-  std::memcpy(dst, src, n);
-  std::memset(dst + n, 0, sizeof dst - n);
-}
 
 void clearTaskWords(CObj* o) {
   std::memset(o->taskName, 0, sizeof o->taskName);
@@ -52,7 +35,7 @@ void CObjSetWord(CObj* o, int n, uint32_t v) {
 }
 
 void CObjSetTaskName(CObj* o, const char* name) {
-  if (o) copyName32(o->taskName, name ? name : "");
+  if (o) FlowCopyName32(o->taskName, name ? name : "");
 }
 
 CObj* CObjGet(int32_t n) { return inTable(n) ? CObjTable[n] : nullptr; }
@@ -112,26 +95,7 @@ int CTaskStart(int32_t n, const char* name, const ScrCode* position) {
 
 const ScrCode* CTaskStartFile(int32_t n, const char* file, const char* label, int showBox) {
   char name[260];
-  size_t len = 0;
-  long dot = -1;
-  // Cut the extension: the last '.' after the last '\' or ':'.
-  while (file[len] && len < sizeof name - 5) {
-    if (SjisIsLead(file[len]) && file[len + 1]) {
-      if (len + 2 > sizeof name - 5) break;
-      name[len] = file[len];
-      name[len + 1] = file[len + 1];
-      len += 2;
-      continue;
-    }
-    if (file[len] == '\\' || file[len] == ':') dot = -1;
-    else if (file[len] == '.') dot = static_cast<long>(len);
-    name[len] = file[len];
-    len++;
-  }
-  if (dot >= 0) len = static_cast<size_t>(dot);
-  name[len] = 0;
-  VMfixPath(name);
-  std::memcpy(name + len, ".trs", 5);
+  FlowScriptName(name, sizeof name, file, 1);
 
   int32_t slot = 0;
   const ScrCode* position = VMfindExtLabel(&slot, -1, name, label, showBox);

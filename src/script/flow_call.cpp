@@ -45,17 +45,30 @@ void readParams(VMargs* a) {
   }
 }
 
-// ExtCall and ExtCallSub once the frame is pushed: the file (no extension
-// is cut) is loaded and the task continues at the label. A file or label
-// that is not there ends the task, and the frame is taken back.
-void extCallInto(int stack, const char* file, const char* label) {
-  char name[260];
-  FlowScriptName(name, sizeof name, file, 0);
-  std::snprintf(VM.curFile, sizeof VM.curFile, "%s", name);
-  int32_t slot = 0;
-  const ScrCode* position = VMfindExtLabel(&slot, -1, name, label, 1);
-  if (!position && CallDepth[stack] > 0) CallDepth[stack]--;
-  FlowJumpTo(slot, position);
+// A call: the return frame is pushed and the task continues at the label,
+// of the running script (file null) or of a file (no extension is cut).
+// A file or label that is not there ends the task, and the frame is taken
+// back. 0 when the stack is full.
+int callLabel(int stack, const char* file, const char* label) {
+  if (!pushReturn(stack)) return 0;
+  if (!file) {
+    FlowJumpLabel(label);
+  } else {
+    char name[260];
+    FlowScriptName(name, sizeof name, file, 0);
+    std::snprintf(VM.curFile, sizeof VM.curFile, "%s", name);
+    int32_t slot = 0;
+    const ScrCode* position = VMfindExtLabel(&slot, -1, name, label, 1);
+    FlowJumpTo(slot, position);
+  }
+  if (!VM.instrStart) CallDepth[stack]--;
+  return 1;
+}
+
+// The full-stack rule of Call and ExtCall: a box and the program stops.
+void stackOverStop() {
+  scriptBox("Call stack over.\n");
+  VM.resultFlags |= VM_STOP;
 }
 
 // The full-stack rule of the subroutine calls: logged, and the call is
@@ -108,26 +121,13 @@ const ScrCode* VMcallTask(int32_t n, const char* file, const char* label) {
 void cmdCall(VMargs* a) {
   char label[256] = "";
   VMgetStr(a, label, sizeof label);
-  const int stack = FlowStack();
-  if (!pushReturn(stack)) {
-    scriptBox("Call stack over.\n");
-    VM.resultFlags |= VM_STOP;
-    return;
-  }
-  FlowJumpLabel(label);
-  if (!VM.instrStart) CallDepth[stack]--;
+  if (!callLabel(FlowStack(), nullptr, label)) stackOverStop();
 }
 
 void cmdExtCall(VMargs* a) {
   char file[260] = "", label[256] = "";
   VMgetStr(VMgetStr(a, file, sizeof file), label, sizeof label);
-  const int stack = FlowStack();
-  if (!pushReturn(stack)) {
-    scriptBox("Call stack over.\n");
-    VM.resultFlags |= VM_STOP;
-    return;
-  }
-  extCallInto(stack, file, label);
+  if (!callLabel(FlowStack(), file, label)) stackOverStop();
 }
 
 void cmdReturn(VMargs*) {
@@ -154,25 +154,14 @@ void cmdCallSub(VMargs* a) {
   char label[256] = "";
   VMgetStr(a, label, sizeof label);
   readParams(a);
-  const int stack = FlowStack();
-  if (!pushReturn(stack)) {
-    stackOverflowLog("CallSub stack overflow in [%s].\n");
-    return;
-  }
-  FlowJumpLabel(label);
-  if (!VM.instrStart) CallDepth[stack]--;
+  if (!callLabel(FlowStack(), nullptr, label)) stackOverflowLog("CallSub stack overflow in [%s].\n");
 }
 
 void cmdExtCallSub(VMargs* a) {
   char file[260] = "", label[256] = "";
   VMgetStr(VMgetStr(a, file, sizeof file), label, sizeof label);
   readParams(a);
-  const int stack = FlowStack();
-  if (!pushReturn(stack)) {
-    stackOverflowLog("ExtCallSub stack overflow in [%s].\n");
-    return;
-  }
-  extCallInto(stack, file, label);
+  if (!callLabel(FlowStack(), file, label)) stackOverflowLog("ExtCallSub stack overflow in [%s].\n");
 }
 
 void cmdCallPop(VMargs* a) {
