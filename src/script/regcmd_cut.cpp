@@ -54,6 +54,6 @@ void cmdRegStrCut(VMargs* a) {
     p += len;
   }
   char* dstBytes = reinterpret_cast<char*>(GlobalVars) + static_cast<size_t>(dst) * 4;
-  std::memcpy(dstBytes, out.data(), out.size());
+  if (!out.empty()) std::memcpy(dstBytes, out.data(), out.size());
   dstBytes[out.size()] = 0;
 }
