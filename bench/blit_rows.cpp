@@ -134,6 +134,7 @@ void BM_FadePixelAlpha_Row6(benchmark::State& s) { Row(s, 1, 128, 0x10001); }
 void BM_FadePixelAlpha_PixmanOverConstMask(benchmark::State& s) { Pixman(s, PIXMAN_OP_OVER, 128, SRC, 0); }
 
 void BM_Add_Row6(benchmark::State& s) { Row(s, 2, 200, 0x10003); }
+void BM_AddFull_Row6(benchmark::State& s) { Row(s, 2, 255, 0x10003); }
 void BM_Add_Memcpy(benchmark::State& s) { Memcpy(s); }
 void BM_Add_PixmanAdd(benchmark::State& s) { Pixman(s, PIXMAN_OP_ADD, -1, SRC, 0); }
 
@@ -189,6 +190,7 @@ BENCHMARK(BM_Fade_PixmanOverConstMask);
 BENCHMARK(BM_FadePixelAlpha_Row6);
 BENCHMARK(BM_FadePixelAlpha_PixmanOverConstMask);
 BENCHMARK(BM_Add_Row6);
+BENCHMARK(BM_AddFull_Row6);
 BENCHMARK(BM_Add_Memcpy);
 BENCHMARK(BM_Add_PixmanAdd);
 BENCHMARK(BM_Sub_Row6);

@@ -59,8 +59,9 @@ inline typename V::Reg Half(typename V::Reg s8, typename V::Reg d8, const Consts
     kd2 = V::sub16(c.w256, ks2);
   }
   const R ws = V::mulhiu16(s8, ks2);
-  if (MODE == BLT_MODE_ADD) return V::add16(ws, V::srli16(d8, 8));
-  if (MODE == BLT_MODE_SUB) return V::sub16(V::srli16(d8, 8), ws);
+  // Add and subtract return W(S, a) alone (0..255); the caller combines it
+  // with the destination bytes by a saturating byte add or subtract.
+  if (MODE == BLT_MODE_ADD || MODE == BLT_MODE_SUB) return ws;
   return V::add16(ws, V::mulhiu16(d8, kd2));
 }
 
@@ -69,6 +70,22 @@ inline typename V::Reg Keyed(typename V::Reg s, typename V::Reg d, typename V::R
   if (!KEY) return out;
   const typename V::Reg m = V::cmpeq32(s, c.key);
   return V::or_(V::and_(m, d), V::andnot(m, out));
+}
+
+// One register of pixels.
+template <class V, int KEY, int SAOFF, int MODE, int TONE>
+inline void Pixels(uint32_t* dst, const uint32_t* src, const Consts<V>& c) {
+  using R = typename V::Reg;
+  const R s = V::load(src), d = V::load(dst);
+  R out = s;
+  if (TONE || !SAOFF || MODE != BLT_MODE_PLAIN) {
+    const R lo = Half<V, SAOFF, MODE, TONE>(V::unpacklo8(c.zero, s), V::unpacklo8(c.zero, d), c);
+    const R hi = Half<V, SAOFF, MODE, TONE>(V::unpackhi8(c.zero, s), V::unpackhi8(c.zero, d), c);
+    out = V::packus16(lo, hi);
+    if (MODE == BLT_MODE_ADD) out = V::addsu8(d, out);
+    if (MODE == BLT_MODE_SUB) out = V::subsu8(d, out);
+  }
+  V::store(dst, Keyed<V, KEY>(s, d, out, c));
 }
 
 template <class V, int KEY, int SAOFF, int MODE, int TONE>
@@ -89,16 +106,13 @@ void Row(uint32_t* dst, const uint32_t* src, int32_t n, const BltSettings& st) {
       V::store(dst + i, Keyed<V, KEY>(s, d, out, c));
     }
   } else {
-    for (; i + P <= n; i += P) {
-      const R s = V::load(src + i), d = V::load(dst + i);
-      R out = s;
-      if (TONE || !SAOFF || MODE != BLT_MODE_PLAIN) {
-        const R lo = Half<V, SAOFF, MODE, TONE>(V::unpacklo8(c.zero, s), V::unpacklo8(c.zero, d), c);
-        const R hi = Half<V, SAOFF, MODE, TONE>(V::unpackhi8(c.zero, s), V::unpackhi8(c.zero, d), c);
-        out = V::packus16(lo, hi);
-      }
-      V::store(dst + i, Keyed<V, KEY>(s, d, out, c));
+    // Two registers a pass, so that the multiplies of one overlap the loads
+    // and packs of the other.
+    for (; i + 2 * P <= n; i += 2 * P) {
+      Pixels<V, KEY, SAOFF, MODE, TONE>(dst + i, src + i, c);
+      Pixels<V, KEY, SAOFF, MODE, TONE>(dst + i + P, src + i + P, c);
     }
+    for (; i + P <= n; i += P) Pixels<V, KEY, SAOFF, MODE, TONE>(dst + i, src + i, c);
   }
   if (i < n) BLTrowRef(dst + i, src + i, n - i, st);
 }
