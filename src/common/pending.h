@@ -16,7 +16,6 @@
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
   X("GameFrame: render passes and the dirty list (shell/frame_calls.cpp)", "gfx")      \
-  X("GameInit: blit-mode table set-up (shell/game.cpp)", "gfx")                              \
   X("blit row 32: BLTfill, effect kind 0 (draws nothing)", "gfx/blit")                              \
   X("blit row 33: BLTwave, effect kind 1 (draws nothing)", "gfx/blit")                              \
   X("blit row 34: BLTtriBlend, effect kind 2 (draws nothing)", "gfx/blit")                          \

@@ -50,10 +50,7 @@ int VkOfKeyCode(int code) {
     case 0x38: return 0xA4;
     default: break;
   }
-  for (int vk = 1; vk < 256; ++vk) {
-    if (PLATvkToKeyCode(vk) == code) return vk;
-  }
-  return 0;
+  return PLATkeyCodeToVk(code);
 }
 
 AsyncKind AsyncKindOf(int k, int* vk) {

@@ -93,6 +93,8 @@ int PLATasyncKeyState(int vk);
 // Key code of a virtual key, 0 for none (the generic Shift, Ctrl and Alt keys
 // give the left-hand key's code).
 int PLATvkToKeyCode(int vk);
+// The lowest virtual key whose key code is code, or 0.
+int PLATkeyCodeToVk(int code);
 
 // The pointer: picture coordinates, and the same point on the desktop.
 void PLATmousePosition(int* x, int* y, int* screenX, int* screenY);

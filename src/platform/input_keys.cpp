@@ -29,6 +29,22 @@ constexpr VkRow kVkRows[] = {
     {0xDD, 0x1B}, {0xDE, 0x90}, {0xDF, 0x93}, {0xE1, 0x2B},
 };
 
+// Both directions as 256-entry tables, built once at compile time: the key
+// tests run for every action and key of every logic step.
+struct VkTables {
+  uint8_t codeOfVk[256] = {};
+  uint8_t vkOfCode[256] = {};  // the lowest virtual key with that code
+};
+constexpr VkTables MakeVkTables() {
+  VkTables t;
+  for (const VkRow& r : kVkRows) {
+    t.codeOfVk[r.vk] = r.code;
+    if (t.vkOfCode[r.code] == 0 || r.vk < t.vkOfCode[r.code]) t.vkOfCode[r.code] = r.vk;
+  }
+  return t;
+}
+constexpr VkTables kVkTables = MakeVkTables();
+
 // Mouse button virtual keys: bit i of the button word.
 int MouseButtonOfVk(int vk) {
   switch (vk) {
@@ -52,12 +68,9 @@ int OtherHandCode(int vk) {
 }
 }  // namespace
 
-int PLATvkToKeyCode(int vk) {
-  for (const VkRow& r : kVkRows) {
-    if (r.vk == vk) return r.code;
-  }
-  return 0;
-}
+int PLATvkToKeyCode(int vk) { return (vk >= 0 && vk < 256) ? kVkTables.codeOfVk[vk] : 0; }
+
+int PLATkeyCodeToVk(int code) { return (code > 0 && code < 256) ? kVkTables.vkOfCode[code] : 0; }
 
 void PLATvkStateFrom(const uint8_t keys[256], uint32_t mouseButtons, uint8_t vk[256]) {
   for (int v = 0; v < 256; ++v) vk[v] = 0;

@@ -2,6 +2,7 @@
 
 #include "adv/adv.h"
 #include "adv/gblsave.h"
+#include "gfx/blit/blit.h"
 #include "gfx/display.h"
 #include "gfx/imgload.h"
 #include "gfx/loader.h"
@@ -10,6 +11,7 @@
 #include "input/ime.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "script/interp.h"
 #include "script/random.h"
@@ -19,10 +21,6 @@
 #include "sound/sound.h"
 
 namespace {
-
-// Not built yet (see common/pending.h): the blit-mode table needs no set-up
-// until its rows exist.
-void PendingBlitInit() {}
 
 // Which services GameInit brought up, so a failed start-up and the shutdown
 // stop exactly those.
@@ -62,7 +60,7 @@ int GameInit(int skipScripts) {
   DXGLsetFov(0.25f);
   const Vec3f eye{0, 0, 0}, angles{0.5235988f, 0.7853982f, 0};
   DXGLsetCamera(&eye, 20.0f, &angles);
-  PendingBlitInit();
+  BLTinit();
 
   PLATwindowShow(1);
   WINfit(0);
@@ -92,7 +90,7 @@ int GameInit(int skipScripts) {
   SndLoad("SEcmove", 31);
   SndLoad("SEok", 30);
   SndLoad("SEcancel", 29);
-  INPasyncActionMask(0, 0, 0);  // forget keys pressed before start-up
+  for (int vk = 1; vk < 256; ++vk) PLATasyncKeyState(vk);  // forget keys pressed before start-up
   return 1;
 }
 
