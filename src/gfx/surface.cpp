@@ -57,8 +57,11 @@ int TableCopy(int srcNo, const SurfRect* srcRect, int dstNo, const SurfRect* dst
     sb = Bounds(SurfTable[srcNo]);
     db = Bounds(SurfTable[dstNo]);
   }
-  return BLTtablePtr[key != SURF_NO_KEY ? 1 : 0](dstNo, &dst, clips ? &db : nullptr, nullptr, srcNo, &src,
-                                                 clips ? &sb : nullptr, nullptr, 0, 0, 0, nullptr, kNoTone, 0, key);
+  int result = BLTtablePtr[key != SURF_NO_KEY ? 1 : 0](dstNo, &dst, clips ? &db : nullptr, nullptr, srcNo, &src,
+                                                       clips ? &sb : nullptr, nullptr, 0, 0, 0, nullptr, kNoTone, 0,
+                                                       key);
+  BLTdrawObject = nullptr;  // the default block is current only for this copy
+  return result;
 }
 
 }  // namespace

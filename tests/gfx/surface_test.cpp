@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/pending.h"
+#include "gfx/blit/blit.h"
 #include "gfx/regsurf.h"
 #include "script/cobj.h"
 
@@ -386,4 +387,79 @@ TEST(Surface, ApplyCellCopiesTheCellIntoTheObject) {
   EXPECT_EQ(o->changed, 0);
   EXPECT_EQ(DXGLapplyCell(13, 0, 9), 0);  // no such object
   EXPECT_EQ(DXGLapplyCell(-1, 0, 9), 0);
+}
+
+namespace {
+// A blit-mode table whose rows 0 and 1 record how they were called.
+struct SpyCall {
+  int row = -1;
+  int dst = 0, src = 0;
+  SurfRect dstRect{}, srcRect{};
+  bool dstClip = false, srcClip = false;
+  uint32_t key = 0;
+  uint32_t drawMode = 0;
+  int32_t tone = 0, alpha = 0, alphaMode = -1;
+};
+SpyCall gSpy;
+template <int Row>
+int32_t SpyRow(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t*, int32_t srcSurf,
+               SurfRect* srcRect, const SurfRect* srcClip, const int32_t*, int32_t, int32_t, int32_t, const int32_t*,
+               const int32_t*, int32_t, uint32_t colourKey) {
+  gSpy.row = Row;
+  gSpy.dst = dstSurf;
+  gSpy.src = srcSurf;
+  gSpy.dstRect = *dstRect;
+  gSpy.srcRect = *srcRect;
+  gSpy.dstClip = dstClip != nullptr;
+  gSpy.srcClip = srcClip != nullptr;
+  gSpy.key = colourKey;
+  if (BLTdrawObject) {
+    gSpy.drawMode = BLTdrawObject->drawMode;
+    gSpy.tone = BLTdrawObject->tone;
+    gSpy.alpha = BLTdrawObject->alpha;
+    gSpy.alphaMode = BLTdrawObject->alphaMode;
+  }
+  return 7;
+}
+}  // namespace
+
+TEST(Surface, CopiesChooseRowZeroOrOneAndDrawWithTheDefaultBlock) {
+  BlitFn spy[BLT_ROWS] = {SpyRow<0>, SpyRow<1>};
+  const BlitFn* saved = BLTtablePtr;
+  BLTtablePtr = spy;
+  ASSERT_EQ(DXGLcreateSurfNo(1, 16, 16, 0), 1);
+  ASSERT_EQ(DXGLcreateSurfNo(SURF_BACK_OTHER, 16, 16, 0), 1);
+  BackBufferIndex = 0;
+  struct Case {
+    bool clipped;  // DXGLblitRect, else DXGLblit
+    uint32_t key;
+    int row;
+  } cases[] = {{true, SURF_NO_KEY, 0}, {true, 0, 1}, {true, 0xFF00FF, 1}, {false, SURF_NO_KEY, 0}, {false, 0x123456, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.clipped ? "blitRect" : "blit") << " key " << std::hex << c.key);
+    gSpy = SpyCall{};
+    CObj* before = BLTdrawObject;
+    SurfRect src{-2, 0, 6, 4}, dst{1, 1, 9, 5};
+    int r = c.clipped ? DXGLblitRect(1, &src, SURF_BACK1, &dst, c.key) : DXGLblit(1, &src, SURF_BACK1, &dst, c.key);
+    EXPECT_EQ(r, 7);  // the row's result
+    EXPECT_EQ(gSpy.row, c.row);
+    EXPECT_EQ(gSpy.dst, SURF_BACK_OTHER);  // the alias is resolved
+    EXPECT_EQ(gSpy.src, 1);
+    EXPECT_EQ(gSpy.srcRect.left, -2);  // the rectangles as given: the row clips
+    EXPECT_EQ(gSpy.dstRect.right, 9);
+    EXPECT_EQ(gSpy.dstClip, c.clipped);
+    EXPECT_EQ(gSpy.srcClip, c.clipped);
+    EXPECT_EQ(gSpy.key, c.key);
+    EXPECT_EQ(gSpy.drawMode, 0x10003u);
+    EXPECT_EQ(gSpy.tone, 255);
+    EXPECT_EQ(gSpy.alpha, 255);
+    EXPECT_EQ(gSpy.alphaMode, 0);
+    EXPECT_EQ(BLTdrawObject, before);  // nothing stays current after the copy
+  }
+  // Nothing left after clipping: no row runs.
+  gSpy = SpyCall{};
+  SurfRect outside{16, 0, 20, 4}, dst{0, 0, 4, 4};
+  EXPECT_EQ(DXGLblitRect(1, &outside, SURF_BACK1, &dst, SURF_NO_KEY), 0);
+  EXPECT_EQ(gSpy.row, -1);
+  BLTtablePtr = saved;
 }
