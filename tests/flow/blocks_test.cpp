@@ -7,6 +7,7 @@
 
 #include "flow_helpers.h"
 #include "script/cobj.h"
+#include "script/flow_cmds.h"
 #include "script/vm.h"
 
 namespace {
@@ -72,6 +73,14 @@ const VarCase kBlockCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Programs, FlowBlocks, ::testing::ValuesIn(kBlockCases),
                          [](const ::testing::TestParamInfo<VarCase>& i) { return std::string(i.param.name); });
+
+// One switch value serves every Switch: an inner one overwrites the outer's.
+TEST(FlowSwitch, InnerSwitchOverwritesTheValue) {
+  FlowProgram("@0 = 1\nSwitch @0\nCase 1\nSwitch 6\nCase 6\n@3 = 60\nEndSwitch\n@4 = 1\nCase 6\n@4 = 2\nEndSwitch\n");
+  EXPECT_EQ(SwitchValue, 6);
+  EXPECT_EQ(GlobalVars[3], 60);
+  EXPECT_EQ(GlobalVars[4], 1);  // the Break before the outer Case 6 left the block
+}
 
 // Wait(n) lets n steps pass and runs the next instruction in step n + 1;
 // Wait(0) and Wait(-1) go on at once.
