@@ -3,6 +3,9 @@
 #include <array>
 
 #include "gfx/clip.h"
+#include "gfx/cmd_cobj.h"
+#include "gfx/cmd_disp.h"
+#include "gfx/cmd_surf.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
 #include "script/expr_ops.h"
@@ -154,26 +157,26 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"Break", PARSE_LOOPEXIT, cmdBreak, 0x10101, 19, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 132
     {"Loop", PARSE_CMD, cmdLoop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 133
     {"SkipReset", PARSE_CMD, cmdSkipReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 134
-    {"FileExist", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 135 cmdFileExist
-    {"SInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 136 cmdSInit
-    {"SChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 137 cmdSChk
-    {"SMake", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 138 cmdSMake
-    {"LoadPic", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 139 cmdLoadPic
-    {"SAsyncCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 140 cmdSAsyncCtrl
-    {"SSize", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 141 cmdSSize
-    {"LoadPicAdd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 7, 0},  // 142 cmdLoadPicAdd
-    {"LoadPicAddA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 8, 0},  // 143 cmdLoadPicAddA
-    {"SMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 144 cmdSMode
-    {"SErase", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 145 cmdSErase
-    {"SFillR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 146 cmdSFillR
-    {"SCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 147 cmdSCopy
-    {"SCopyR", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 148 cmdSCopyR
-    {"SCopyRL", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 10, 10, 0},  // 149 cmdSCopyRL
+    {"FileExist", PARSE_CMD, cmdFileExist, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 135
+    {"SInit", PARSE_CMD, cmdSInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 136
+    {"SChk", PARSE_CMD, cmdSChk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 137
+    {"SMake", PARSE_CMD, cmdSMake, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 138
+    {"LoadPic", PARSE_CMD, cmdLoadPic, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 139
+    {"SAsyncCtrl", PARSE_CMD, cmdSAsyncCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 140
+    {"SSize", PARSE_CMD, cmdSSize, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 141
+    {"LoadPicAdd", PARSE_CMD, cmdLoadPicAdd, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 7, 0},  // 142
+    {"LoadPicAddA", PARSE_CMD, cmdLoadPicAddA, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 8, 0},  // 143
+    {"SMode", PARSE_CMD, cmdSMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 144
+    {"SErase", PARSE_CMD, cmdSErase, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 145
+    {"SFillR", PARSE_CMD, cmdSFillR, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 146
+    {"SCopy", PARSE_CMD, cmdSCopy, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 147
+    {"SCopyR", PARSE_CMD, cmdSCopyR, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 148
+    {"SCopyRL", PARSE_CMD, cmdSCopyRL, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 10, 10, 0},  // 149
     {"SPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 14, SCR_ANY_RIGHT, 0},  // 150 cmdSPrintf
     {"CellTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 151 cmdCellTSet
-    {"CellTReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 152 cmdCellTReset
+    {"CellTReset", PARSE_CMD, cmdCellTReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 152
     {"CellI", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 153 cmdCellI
-    {"SCashCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 154 cmdSCashCtrl
+    {"SCashCtrl", PARSE_CMD, cmdSCashCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 154
     {"MdlInit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 155
     {"MdlChk", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 156
     {"MdlLoad", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 157
@@ -186,44 +189,44 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CAnime", PARSE_CMD, cmdCAnime, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 164
     {"CExtAnime", PARSE_CMD, cmdCExtAnime, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 165
     {"CAStop", PARSE_CMD, cmdCAStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 2, 0},  // 166
-    {"CMake", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 10, 0},  // 167 cmdCMake
-    {"CMakeZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 168 cmdCMakeZ
-    {"ChangeZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 169 cmdChangeZ
-    {"CUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 170 cmdCUpdate
-    {"CShow", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 171 cmdCShow
-    {"CShowGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 172 cmdCShowGroup
-    {"CDrawMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 173 cmdCDrawMode
+    {"CMake", PARSE_CMD, cmdCMake, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 10, 0},  // 167
+    {"CMakeZ", PARSE_CMD, cmdCMakeZ, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 168
+    {"ChangeZ", PARSE_CMD, cmdChangeZ, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 169
+    {"CUpdate", PARSE_CMD, cmdCUpdate, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 170
+    {"CShow", PARSE_CMD, cmdCShow, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 171
+    {"CShowGroup", PARSE_CMD, cmdCShowGroup, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 172
+    {"CDrawMode", PARSE_CMD, cmdCDrawMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 173
     {"CStencil", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 4, 0},  // 174
-    {"CPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 175 cmdCPos
-    {"CPosZ", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 176 cmdCPosZ
-    {"CPosM", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 177 cmdCPosM
-    {"CDrawSurf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 178 cmdCDrawSurf
-    {"CGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 179 cmdCGroup
-    {"CSurf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 180 cmdCSurf
-    {"CSrc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 181 cmdCSrc
-    {"CReduct", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 182 cmdCReduct
-    {"CTone", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 183 cmdCTone
-    {"CMove", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 184 cmdCMove
-    {"CAlpha", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 185 cmdCAlpha
-    {"CCKey", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 186 cmdCCKey
-    {"CRedraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 187 cmdCRedraw
-    {"CErase", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 188 cmdCErase
-    {"CReductXY", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 5, 0},  // 189 cmdCReductXY
+    {"CPos", PARSE_CMD, cmdCPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 175
+    {"CPosZ", PARSE_CMD, cmdCPosZ, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 176
+    {"CPosM", PARSE_CMD, cmdCPosM, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 177
+    {"CDrawSurf", PARSE_CMD, cmdCDrawSurf, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 178
+    {"CGroup", PARSE_CMD, cmdCGroup, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 179
+    {"CSurf", PARSE_CMD, cmdCSurf, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 180
+    {"CSrc", PARSE_CMD, cmdCSrc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 181
+    {"CReduct", PARSE_CMD, cmdCReduct, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 182
+    {"CTone", PARSE_CMD, cmdCTone, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 183
+    {"CMove", PARSE_CMD, cmdCMove, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 184
+    {"CAlpha", PARSE_CMD, cmdCAlpha, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 185
+    {"CCKey", PARSE_CMD, cmdCCKey, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 186
+    {"CRedraw", PARSE_CMD, cmdCRedraw, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 187
+    {"CErase", PARSE_CMD, cmdCErase, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 1, 0},  // 188
+    {"CReductXY", PARSE_CMD, cmdCReductXY, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 5, 0},  // 189
     {"CReductR", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 190
     {"CRotate", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 191
     {"CSrcA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 192 cmdCSrcA
-    {"CToneC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 193 cmdCToneC
-    {"CAlphaM", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 194 cmdCAlphaM
-    {"CSrcC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 195 cmdCSrcC
+    {"CToneC", PARSE_CMD, cmdCToneC, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 193
+    {"CAlphaM", PARSE_CMD, cmdCAlphaM, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 194
+    {"CSrcC", PARSE_CMD, cmdCSrcC, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 195
     {"CSrcAC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 196 cmdCSrcAC
     {"CClip", PARSE_CMD, cmdCClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 197 cmdCClip
     {"CExtDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 198 cmdCExtDraw
     {"CExtPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 199 cmdCExtPrm
-    {"COvl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 200 cmdCOvl
-    {"CCell", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 201 cmdCCell
+    {"COvl", PARSE_CMD, cmdCOvl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 200
+    {"CCell", PARSE_CMD, cmdCCell, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 201
     {"CCellA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 202 cmdCCellA
-    {"CCopy", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 203 cmdCCopy
-    {"CCopyReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 204 cmdCCopyReg
+    {"CCopy", PARSE_CMD, cmdCCopy, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 203
+    {"CCopyReg", PARSE_CMD, cmdCCopyReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 204
     {"CWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 205 cmdCWrk
     {"CLWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 206 cmdCLWrk
     {"CAdjMsg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 207 cmdCAdjMsg
@@ -272,10 +275,10 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"GFillFree", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 250
     {"GFillGet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 251
     {"GFillSet", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 252
-    {"OvlCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 253 cmdOvlCtrl
-    {"RedrawAll", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 254 cmdRedrawAll
-    {"ForceNoDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 255 cmdForceNoDraw
-    {"PartsBuilt", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 11, 11, 0},  // 256 cmdPartsBuilt
+    {"OvlCtrl", PARSE_CMD, cmdOvlCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 253
+    {"RedrawAll", PARSE_CMD, cmdRedrawAll, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 254
+    {"ForceNoDraw", PARSE_CMD, cmdForceNoDraw, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 255
+    {"PartsBuilt", PARSE_CMD, cmdPartsBuilt, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 11, 11, 0},  // 256
     {"KeyJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 257 cmdKeyJump
     {"KeyStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 258 cmdKeyStsGet
     {"KeyStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 259 cmdKeyStsSet

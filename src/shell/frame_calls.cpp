@@ -4,6 +4,7 @@
 #include "adv/adv.h"
 #include "gfx/display.h"
 #include "gfx/loader.h"
+#include "gfx/render.h"
 #include "gfx/view3d.h"
 #include "input/ime.h"
 #include "input/input.h"
@@ -17,14 +18,15 @@ namespace {
 
 void ImeUpdate() { IMEupdate(); }
 
-// The render passes are not built yet: nothing is drawn, so nothing is
-// presented.
-void PendingNothing() {}
-int PendingNone() { return 0; }
-int PendingNoneMask(uint32_t) { return 0; }
-int PendingNoRects(const ScreenRect** rects) {
-  *rects = nullptr;
-  return 0;
+// The render passes take "redrawn" as a flag; the frame passes a mask.
+int DrawOverlays(uint32_t redrawn) { return RENdrawOverlays(redrawn != 0); }
+int DrawCursors(uint32_t redrawn) { return RENdrawCursors(redrawn != 0); }
+int DirtyList(const ScreenRect** rects) {
+  static ScreenRect list[DIRTY_MAX];
+  for (int i = 0; i < DirtyRects.count; ++i)
+    list[i] = {DirtyRects.rect[i].left, DirtyRects.rect[i].top, DirtyRects.rect[i].right, DirtyRects.rect[i].bottom};
+  *rects = list;
+  return DirtyRects.count;
 }
 
 int RunTasks() { return VMrunTasks() != 0 ? 1 : 0; }
@@ -51,14 +53,14 @@ FrameCalls GameFrameCalls = {
     CHIPupdateAll,     // chipUpdateAll
     StandDraw,         // standDraw
     WINdestroy,        // destroyWindow
-    PendingNothing,    // buildDrawList
-    PendingNothing,    // sortDrawList
-    MoviePoll,         // moviePoll
-    PendingNone,       // redrawIfNeeded
-    PendingNothing,    // resetDirtyRects
-    PendingNoneMask,   // drawOverlays
-    PendingNoneMask,   // drawCursors
-    PendingNothing,    // clearChanged
-    Present,           // present
-    PendingNoRects,    // dirtyRects
+    RENbuildDrawList,    // buildDrawList
+    RENsortDrawList,     // sortDrawList
+    MoviePoll,           // moviePoll
+    RENredrawIfNeeded,   // redrawIfNeeded
+    RENresetDirtyRects,  // resetDirtyRects
+    DrawOverlays,        // drawOverlays
+    DrawCursors,         // drawCursors
+    RENclearChanged,     // clearChanged
+    Present,             // present
+    DirtyList,           // dirtyRects
 };
