@@ -10,6 +10,7 @@
 #include "gfx/cmd_args.h"
 #include "gfx/loader.h"
 #include "gfx/surface.h"
+#include "script/flow_cmds.h"
 #include "script/interp.h"
 #include "script/vm.h"
 
@@ -280,4 +281,21 @@ void cmdCellTReset(VMargs* a) {
   const int32_t s = CmdInt(a, -1);
   if (VMreplayGuard() || s < 0 || s >= SURF_COUNT) return;
   DXGLfreeCells(s);
+}
+
+void cmdCellTSet(VMargs* a) {
+  CellListBegin(CmdInt(a, -1));
+  // The label is the next operand: the declaration is called like Call.
+  cmdCall(a);
+}
+
+void cmdCellI(VMargs* a) {
+  int32_t v[6];
+  for (int32_t& x : v) x = CmdInt(a, 0);
+  if (v[2] != 0 && v[3] != 0) {
+    CellListAdd(CellRect{v[0], v[1], v[2], v[3], v[4], v[5]});
+    return;
+  }
+  CellListClose();
+  cmdReturn(a);
 }

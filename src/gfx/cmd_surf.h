@@ -56,6 +56,11 @@ void cmdSCopy(VMargs* a);
 void cmdSCopyR(VMargs* a);
 void cmdSCopyRL(VMargs* a);
 void cmdCellTReset(VMargs* a);
+// CellTSet(surface, label) starts a declaration and calls the label like
+// Call; each CellI(x, y, w, h, ax, ay) with w and h not 0 adds a cell, and
+// the closing one attaches the table and returns like Return.
+void cmdCellTSet(VMargs* a);
+void cmdCellI(VMargs* a);
 
 // Loading pictures and steering the loader and the image cache (cmd_load.cpp).
 void cmdLoadPic(VMargs* a);

@@ -173,9 +173,9 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SCopyR", PARSE_CMD, cmdSCopyR, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 148
     {"SCopyRL", PARSE_CMD, cmdSCopyRL, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 10, 10, 0},  // 149
     {"SPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 14, SCR_ANY_RIGHT, 0},  // 150 cmdSPrintf
-    {"CellTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 151 cmdCellTSet
+    {"CellTSet", PARSE_CMD, cmdCellTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 151
     {"CellTReset", PARSE_CMD, cmdCellTReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 152
-    {"CellI", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 153 cmdCellI
+    {"CellI", PARSE_CMD, cmdCellI, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 153
     {"SCashCtrl", PARSE_CMD, cmdSCashCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 154
     {"MdlInit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 155
     {"MdlChk", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 156
