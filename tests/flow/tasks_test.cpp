@@ -39,4 +39,18 @@ TEST(FlowTasks, WaitRTakesTheJumpReservedForItsTask) {
   EXPECT_EQ(CallDepth[1], 0u);
 }
 
+// A task restarted by CAnime while it waits keeps its wait counter: its
+// next Wait first counts that remainder down.
+TEST(FlowTasks, RestartedTaskCountsDownItsOldWait) {
+  VMinit();
+  CObjAlloc(3);
+  FlowProgram(":main\nCAnime 3 \"w\"\nWait 2\nCAnime 3 \"x\"\nWait 1000\n:w\nWait 10\n"
+              ":x\n@1 = @1 + 1\nWait 1\n@2 = 1\nWait 1000\n",
+              10);
+  EXPECT_EQ(GlobalVars[1], 1);
+  EXPECT_EQ(GlobalVars[2], 0);
+  FlowRun(1);
+  EXPECT_EQ(GlobalVars[2], 1);
+}
+
 }  // namespace
