@@ -1,7 +1,5 @@
 #include "gfx/cmd_cobj.h"
 
-#include <cmath>
-#include <cstddef>
 #include <cstring>
 
 #include "gfx/cmd_args.h"

@@ -247,9 +247,8 @@ void cmdSFillR(VMargs* a) {
   if (!r) return;
   const int64_t ww = w < 0 ? static_cast<int64_t>(r->width) - x : w;
   const int64_t hh = h < 0 ? static_cast<int64_t>(r->height) - y : h;
-  Box box{x, y, x + ww, y + hh};
-  Box cut = box;
-  CutPair(&box, &cut, BoundsOf(r));
+  Box box{x, y, x + ww, y + hh}, cut = box;
+  CutPair(&box, &cut, BoundsOf(r));  // cut to the surface
   if (BoxEmpty(cut)) return;
   const SurfRect rect = ToRect(cut);
   DXGLfillRect(s, &rect, static_cast<uint32_t>(colour));

@@ -170,6 +170,13 @@ TEST_F(Scene, WhatAFramePresents) {
        {0, 0, 800, 600}},
       {"a full redraw request", [] { FullRedraw = 1; }, 1, {0, 0, 800, 600}},
       {"drawing suspended by the script", [] { Move(1, 120, 100), RENsetNoDraw(NODRAW_SCRIPT, 1); }, 0, {}},
+      {"the overlay hidden: only its old place is restored",
+       [] {
+         CObjGet(2)->shown = 0;
+         CObjGet(2)->changed = 1;
+       },
+       1,
+       {300, 300, 320, 320}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +194,9 @@ TEST_F(Scene, WhatAFramePresents) {
     }
     RENsetNoDraw(NODRAW_SCRIPT, 0);
   }
+  // After the last case, the overlay's place shows the background again.
+  EXPECT_EQ(PxAt(SURF_BACK, 305, 305), Background(305, 305));
+  EXPECT_EQ(HLwindowScreenPixel(305, 305), Background(305, 305));
 }
 
 TEST_F(Scene, ANormalChangeRedrawsEveryListedObjectOverTheOverlay) {
