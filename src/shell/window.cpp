@@ -262,7 +262,8 @@ void WINproc(const WinEvent& ev) {
       WheelAccum += ev.a;
       return;
     case WEV_PRIVATE:
-      if (ev.a == WIN_MSG_MODE_SWITCHED) ModeSwitched(ev.b);
+      // A switch completing after the shutdown has nothing left to show.
+      if (ev.a == WIN_MSG_MODE_SWITCHED && EngineLive) ModeSwitched(ev.b);
       return;
     default:
       return;

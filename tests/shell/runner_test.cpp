@@ -14,6 +14,9 @@
 #include "platform/system.h"
 #include "script/vm.h"
 #include "shell/loop.h"
+#include "shell/window.h"
+#include "adv/gblsave.h"
+#include "platform/window.h"
 #include "shell/entry.h"
 #include "support/tempdir.h"
 
@@ -140,4 +143,57 @@ TEST(Entry, WindowCloseRunsTheShutdownOnce) {
   EXPECT_EQ(ShellMain(options), EXIT_NORMAL);
   EXPECT_EQ(EngineLive, 0);
   EXPECT_EQ(VMvarGet(0), 63 + 4);  // frames 1 to 5 ran; the close came before frame 6
+}
+
+namespace {
+struct SwitchLog {
+  int fullAfterFirst = -1, flagAfterFirst = -1, var31AfterFirst = -1;
+  int fullAfterSecond = -1, flagAfterSecond = -1;
+  int posX = 0, posY = 0, backX = -1, backY = -1;
+} gSwitch;
+
+void AltEnter() {
+  WinEvent key{};
+  key.kind = WEV_KEYDOWN;
+  key.a = WKEY_RETURN;
+  key.b = 1;
+  HLwindowInject(key);
+}
+}  // namespace
+
+TEST(Entry, AltEnterSwitchesInTwoPhasesAndBack) {
+  TempDir dir;
+  MakeGame(dir, kCounter);
+  ShellOptions options;
+  options.programFolder = (dir.path() / "game").string();
+  options.beforeFrame = [](int64_t frame) {
+    if (frame == 3) {
+      PLATwindowGetPos(&gSwitch.posX, &gSwitch.posY);
+      AltEnter();
+    }
+    if (frame == 8) AltEnter();
+  };
+  options.afterFrame = [](int64_t frame) {
+    if (frame == 6) {
+      gSwitch.fullAfterFirst = FullScreen;
+      gSwitch.flagAfterFirst = GblFlagTest(21);
+      gSwitch.var31AfterFirst = VMvarGet(31);
+    }
+    if (frame == 11) {
+      gSwitch.fullAfterSecond = FullScreen;
+      gSwitch.flagAfterSecond = GblFlagTest(21);
+      PLATwindowGetPos(&gSwitch.backX, &gSwitch.backY);
+    }
+    return frame < 12 ? 1 : 0;
+  };
+  EXPECT_EQ(ShellMain(options), EXIT_NORMAL);
+  EXPECT_EQ(gSwitch.fullAfterFirst, 1);
+  EXPECT_EQ(gSwitch.flagAfterFirst, 1);
+  EXPECT_EQ(gSwitch.var31AfterFirst, 1);
+  EXPECT_EQ(gSwitch.fullAfterSecond, 0);
+  EXPECT_EQ(gSwitch.flagAfterSecond, 0);
+  EXPECT_EQ(gSwitch.backX, gSwitch.posX);  // back at the stored windowed place
+  EXPECT_EQ(gSwitch.backY, gSwitch.posY);
+  // Each switch restarted the settling: 63 + 62 + 62 steps plus the plain ones.
+  EXPECT_GT(VMvarGet(0), 63 + 62 + 62);
 }
