@@ -95,4 +95,36 @@ void BM_FrameOf32AlphaSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf32AlphaSprites)->Unit(benchmark::kMillisecond);
 
+// The same scene with a 128 x 128 overlay (and its save-under) moving over
+// it: only the overlay is erased, captured and drawn again, and the box
+// around its old and new place is presented.
+void BM_FrameWithOnlyAnOverlayMoving(benchmark::State& state) {
+  MakeScene();
+  DXGLcreateSurfNo(12, 128, 128, SURF_HEAP);
+  CObj* ovl = CObjAlloc(100);
+  *ovl = *CObjGet(1);
+  ovl->overlayType = OVL_OVERLAY;
+  ovl->order = 1000;
+  CObj* save = CObjAlloc(101);
+  save->source = 12;
+  save->srcW = save->srcH = 128;
+  save->anchorX = save->anchorY = 64;
+  save->overlayType = OVL_SAVEUNDER;
+  save->overlayLink = 100;
+  FullRedraw = 1;
+  GameFrame(0);
+  GameFrame(0);
+  int step = 0;
+  for (auto _ : state) {
+    ovl->x = 100 + (step * 7) % 600;
+    ovl->y = 100 + (step * 3) % 400;
+    ovl->changed = 1;
+    ++step;
+    GameFrame(0);
+  }
+  CObjFree(100);
+  CObjFree(101);
+}
+BENCHMARK(BM_FrameWithOnlyAnOverlayMoving)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
