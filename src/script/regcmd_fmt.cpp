@@ -101,12 +101,12 @@ const char* literalRun(const char* s) {
 // One conversion piece from p (at its '%'): the printf conversion it
 // spells, with its type character; the type is 0 when the piece has none
 // that is taken. *end is set behind the conversion.
-char parseConversion(const char* p, std::string* spec, const char** end) {
+char parseConversion(const char* p, std::string* conv, const char** end) {
   const char* q = p + 1;
-  spec->assign("%");
-  if (*q == '-') spec->push_back(*q++);
-  if (*q == '#') spec->push_back(*q++);
-  if (*q == '0') spec->push_back(*q++);
+  conv->assign("%");
+  if (*q == '-') conv->push_back(*q++);
+  if (*q == '#') conv->push_back(*q++);
+  if (*q == '0') conv->push_back(*q++);
   // Width and precision are bounded by what the output can hold.
   auto number = [&](void) {
     if (*q < '1' || *q > '9') return;
@@ -115,17 +115,17 @@ char parseConversion(const char* p, std::string* spec, const char** end) {
       if (v < 10000) v = v * 10 + (*q - '0');
       q++;
     }
-    spec->append(std::to_string(v < 1023 ? v : 1023));
+    conv->append(std::to_string(v < 1023 ? v : 1023));
   };
   number();
   if (*q == '.') {
-    spec->push_back(*q++);
+    conv->push_back(*q++);
     number();
   }
   const char type = *q;
   *end = type ? q + 1 : q;
   if (type == 0 || std::strchr("diuxXcs", type) == nullptr) return 0;
-  spec->push_back(type);
+  conv->push_back(type);
   return type;
 }
 
@@ -148,11 +148,11 @@ void cmdRegPrintf(VMargs* a) {
     }
     // A conversion and the literal text behind it form one piece, formatted
     // with one argument or left out whole.
-    std::string spec;
+    std::string conv;
     const char* after = nullptr;
-    const char type = parseConversion(p, &spec, &after);
+    const char type = parseConversion(p, &conv, &after);
     p = literalRun(after);
-    spec.append(after, static_cast<size_t>(p - after));
+    conv.append(after, static_cast<size_t>(p - after));
     if (!type || a->next >= a->count) continue;
     VMargs peek = *a;
     ScrCode cell{};
@@ -166,12 +166,12 @@ void cmdRegPrintf(VMargs* a) {
     if (type == 's') {
       char text[1024] = "";
       VMgetStr(a, text, sizeof text);
-      std::snprintf(piece, sizeof piece, spec.c_str(), text);
+      std::snprintf(piece, sizeof piece, conv.c_str(), text);
     } else {
       int32_t v = 0;
       VMgetInt(a, &v);
-      if (type == 'd' || type == 'i' || type == 'c') std::snprintf(piece, sizeof piece, spec.c_str(), v);
-      else std::snprintf(piece, sizeof piece, spec.c_str(), static_cast<unsigned>(v));
+      if (type == 'd' || type == 'i' || type == 'c') std::snprintf(piece, sizeof piece, conv.c_str(), v);
+      else std::snprintf(piece, sizeof piece, conv.c_str(), static_cast<unsigned>(v));
     }
     out.append(piece);
     if (out.size() > 1023) out.resize(1023);
