@@ -197,3 +197,19 @@ TEST(Entry, AltEnterSwitchesInTwoPhasesAndBack) {
   // Each switch restarted the settling: 63 + 62 + 62 steps plus the plain ones.
   EXPECT_GT(VMvarGet(0), 63 + 62 + 62);
 }
+
+// The sample game, driven by recorded input: the arrow keys move the panel,
+// the wheel dims the light, the pointer leads the small ball.
+TEST(Runner, SampleGameReplaysRecordedInputToTheSameVariables) {
+  TempDir dir;
+  auto input = dir.Write("input.txt",
+                         "2 mouse 100 100\n3 key down 0xCD\n20 key up 0xCD\n21 key down 0xD0\n30 key up 0xD0\n"
+                         "31 button 0 down\n40 wheel -120\n41 wheel -120\n");
+  const std::string cmd = kTools + "/vlmr-run/vlmr-run --frames 45 --input " + input.string() + " --vars 110-112 " +
+                          std::string(VLMR_BINARY_DIR) + "/demo";
+  RunResult a = Shell(cmd), b = Shell(cmd);
+  EXPECT_EQ(a.status, 0);
+  // Right held for 17 frames and down for 9, 4 pixels a step; two notches down.
+  EXPECT_EQ(a.out, "110 168\n111 476\n112 128\n");
+  EXPECT_EQ(b.out, a.out);
+}
