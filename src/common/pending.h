@@ -17,7 +17,6 @@
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
   X("blit row 32: BLTfill, effect kind 0 (draws nothing)", "gfx/blit")                              \
   X("blit row 33: BLTwave, effect kind 1 (draws nothing)", "gfx/blit")                              \
-  X("blit row 34: BLTtriBlend, effect kind 2 (draws nothing)", "gfx/blit")                          \
   X("blit row 35: BLTrotZoom, effect kind 3 (draws nothing)", "gfx/blit")                           \
   X("blit row 38: BLTline, effect kind 6 (draws nothing)", "gfx/blit")                              \
   X("blit row 39: BLTpolyline, effect kind 7 (draws nothing)", "gfx/blit")                          \
@@ -27,8 +26,6 @@
   X("blit row 53: BLTwarp, effect kind 21 (draws nothing)", "gfx/blit")                             \
   X("blit row 54: BLTrange, effect kind 22 (draws nothing)", "gfx/blit")                            \
   X("blit row 55: BLTfilter, effect kind 23 (draws nothing)", "gfx/blit")                           \
-  X("blit row 66: BLTtriBlend2, effect kind 34 (draws nothing)", "gfx/blit")                        \
-  X("blit row 67: BLTtriBlend3, effect kind 35 (draws nothing)", "gfx/blit")                        \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \

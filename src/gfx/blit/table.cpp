@@ -21,7 +21,7 @@ constexpr RowDef kRows[BLT_ROWS] = {
     G, G, G, G, G, G, G, G,                                          // 0-7
     S, S, S, S, S, S, S, S,                                          // 8-15
     G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G,                  // 16-31
-    P("BLTfill"), P("BLTwave"), P("BLTtriBlend"), P("BLTrotZoom"),   // 32-35: kinds 0-3
+    P("BLTfill"), P("BLTwave"), {BLTtriBlend, "BLTtriBlend"}, P("BLTrotZoom"),   // 32-35: kinds 0-3
     G, G,                                                            // 36-37: kinds 4, 5
     P("BLTline"), P("BLTpolyline"),                                  // 38-39: kinds 6, 7
     G, G, G, G, G, G, G,                                             // 40-46: kinds 8-14
@@ -33,7 +33,7 @@ constexpr RowDef kRows[BLT_ROWS] = {
     G, G, G, G, G,                                                   // 56-60: kinds 24-28
     {BLTnumber, "BLTnumber"},                                        // 61: kind 29
     G, G, G, G,                                                      // 62-65: kinds 30-33
-    P("BLTtriBlend2"), P("BLTtriBlend3"),                            // 66-67: kinds 34, 35
+    {BLTtriBlend2, "BLTtriBlend2"}, {BLTtriBlend3, "BLTtriBlend3"},                           // 66-67: kinds 34, 35
     G, G, G, G, G, G, G, G, G, G, G, G,                              // 68-79: kinds 36-47
 };
 
