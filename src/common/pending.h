@@ -20,7 +20,6 @@
   X("blit row 35: BLTrotZoom, effect kind 3 (draws nothing)", "gfx/blit")                           \
   X("blit row 38: BLTline, effect kind 6 (draws nothing)", "gfx/blit")                              \
   X("blit row 39: BLTpolyline, effect kind 7 (draws nothing)", "gfx/blit")                          \
-  X("blit row 50: BLTruleBlend, effect kind 18 (draws nothing)", "gfx/blit")                        \
   X("blit row 51: BLTlut, effect kind 19 (draws nothing)", "gfx/blit")                              \
   X("blit row 52: BLTmosaic, effect kind 20 (draws nothing)", "gfx/blit")                           \
   X("blit row 53: BLTwarp, effect kind 21 (draws nothing)", "gfx/blit")                             \

@@ -28,7 +28,7 @@ constexpr RowDef kRows[BLT_ROWS] = {
     {BLTmulti, "BLTmulti"},                                          // 47: kind 15
     G,                                                               // 48: kind 16
     {BLThalf, "BLThalf"},                                            // 49: kind 17
-    P("BLTruleBlend"), P("BLTlut"), P("BLTmosaic"), P("BLTwarp"),    // 50-53: kinds 18-21
+    {BLTruleBlend, "BLTruleBlend"}, P("BLTlut"), P("BLTmosaic"), P("BLTwarp"),    // 50-53: kinds 18-21
     P("BLTrange"), P("BLTfilter"),                                   // 54-55: kinds 22, 23
     G, G, G, G, G,                                                   // 56-60: kinds 24-28
     {BLTnumber, "BLTnumber"},                                        // 61: kind 29

@@ -1,0 +1,265 @@
+// The rule-mapped scatter row: golden pixels of its blend, the table index
+// formed from the rule pixel, displaced and colliding pixels, and calls whose
+// surfaces, slot, bit counts or rectangles no script should pass.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+
+#include "fixture.h"
+#include "gfx/blit/blit.h"
+#include "gfx/blit/workbuf.h"
+
+using namespace blittest;
+
+namespace {
+
+enum { DST = 1, SRC = 2, RULE = 3, ROW = 50, SLOT = 4 };
+
+struct Entry {
+  uint8_t weight;
+  int16_t dx, dy;
+};
+
+// A spray table of n entries in SLOT, all with the given entry.
+void Table(int64_t n, Entry e = {0, 0, 0}) {
+  ASSERT_EQ(WBUFalloc(SLOT, static_cast<uint32_t>(n * 8)), 1);
+  for (int64_t i = 0; i < n; ++i) {
+    uint8_t* p = WorkBufTable[SLOT].data + i * 8;
+    p[0] = p[1] = p[2] = 0xEE;  // bytes the row does not read
+    p[3] = e.weight;
+    std::memcpy(p + 4, &e.dx, 2);
+    std::memcpy(p + 6, &e.dy, 2);
+  }
+}
+
+void SetEntry(int64_t i, Entry e) {
+  uint8_t* p = WorkBufTable[SLOT].data + i * 8;
+  p[3] = e.weight;
+  std::memcpy(p + 4, &e.dx, 2);
+  std::memcpy(p + 6, &e.dy, 2);
+}
+
+class BlitRuleBlend : public testing::Test {
+ protected:
+  void TearDown() override {
+    BLTdrawObject = nullptr;
+    WBUFfree(SLOT);
+  }
+  int32_t Draw(SurfRect sr, SurfRect dr, const SurfRect* clip, const int32_t* v, const int32_t* tone = kZero,
+               uint32_t key = 0xFFFFFF, int32_t rule = RULE, int32_t src = SRC, int32_t dst = DST) {
+    return BLTcall(ROW, dst, &dr, clip, nullptr, src, &sr, nullptr, nullptr, rule, v, tone, key);
+  }
+  // One source pixel drawn onto a 1x1 destination through table entry 0.
+  uint32_t One(const CObj& o, uint8_t weight, uint32_t s, uint32_t d, const int32_t* tone = kZero,
+               uint32_t key = 0xFFFFFF) {
+    Make(DST, 1, 1);
+    Make(SRC, 1, 1);
+    Make(RULE, 1, 1);
+    Set(SRC, 0, 0, s);
+    Set(DST, 0, 0, d);
+    Set(RULE, 0, 0, 0x12345678);
+    Table(1, {weight, 0, 0});
+    CObj obj = o;
+    BLTdrawObject = &obj;
+    const int32_t v[18] = {SLOT};
+    SurfRect clip{0, 0, 1, 1};
+    EXPECT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, &clip, v, tone, key), 1);
+    BLTdrawObject = nullptr;
+    return Get(DST, 0, 0);
+  }
+  static constexpr int32_t kZero[4] = {0, 0, 0, 0};
+};
+
+TEST_F(BlitRuleBlend, GoldenPixels) {
+  const uint32_t white = Px(255, 255, 255, 255);
+  const int32_t tone0[4] = {10, 20, 30, -5};
+  struct Case {
+    const char* what;
+    CObj o;
+    uint8_t weight;
+    uint32_t s, d;
+    const int32_t* tone;
+    uint32_t key, want;
+  } cases[] = {
+      {"full weight and alpha still shows the destination", Object(), 255, white, Px(0, 0, 0, 255), kZero, 0xFFFFFF,
+       Px(253, 253, 253, 254)},
+      {"blend at 254: (s * 127) >> 7 + (d * 1) >> 7", Object(), 255, Px(200, 100, 50, 128), Px(10, 20, 30, 200),
+       kZero, 0xFFFFFF, Px(198, 99, 49, 128)},
+      {"source alpha and weight folded into alpha 128", Object(1, 128, 255, 0x10001), 100, Px(200, 200, 200, 200),
+       0, kZero, 0xFFFFFF, Px(31, 31, 31, 31)},
+      {"add saturates", Object(2, 255), 255, Px(100, 100, 200, 100), Px(100, 100, 100, 100), kZero, 0xFFFFFF,
+       Px(199, 199, 255, 199)},
+      {"subtract lowers the alpha byte too", Object(3, 255), 255, Px(128, 128, 128, 255), Px(64, 64, 64, 255), kZero,
+       0xFFFFFF, Px(0, 0, 0, 2)},
+      {"tone 0 leaves only the offsets", Object(0, 255, 0), 255, white, 0, tone0, 0xFFFFFF, Px(9, 19, 29, 248)},
+      {"keyed before the tone stage", Object(0, 255, 0), 255, white, Px(1, 2, 3, 4), tone0, white, Px(1, 2, 3, 4)},
+      {"weight 0 is not drawn", Object(), 0, white, Px(1, 2, 3, 4), kZero, 0xFFFFFF, Px(1, 2, 3, 4)},
+      {"weight 1 at alpha 255 blends at 0", Object(), 1, white, Px(1, 2, 3, 4), kZero, 0xFFFFFF, Px(1, 2, 3, 4)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(One(c.o, c.weight, c.s, c.d, c.tone, c.key), c.want) << c.what;
+}
+
+// The entry that a rule pixel picks: only that entry has a weight.
+TEST_F(BlitRuleBlend, IndexFromTheQuantisedRuleChannels) {
+  struct Case {
+    const char* what;
+    int32_t nB, nG, nR, offB, offG, offR;
+    uint32_t rule;
+    int32_t index;
+  } cases[] = {
+      {"one bit each, blue lowest", 1, 1, 1, 0, 0, 0, Px(128, 0, 255, 0), 5},
+      {"2, 3, 1 bits", 2, 3, 1, 0, 0, 0, Px(0xC0, 0xE0, 0x80, 0), 63},
+      {"4 bits each", 4, 4, 4, 0, 0, 0, Px(0x12, 0x34, 0x56, 0xFF), 0x531},
+      {"blue whole", 8, 0, 0, 0, 0, 0, Px(37, 200, 99, 0), 37},
+      {"red whole above no bits", 0, 0, 8, 0, 0, 0, Px(37, 200, 99, 0), 99},
+      {"no bits: entry 0", 0, 0, 0, 0, 0, 0, Px(37, 200, 99, 0), 0},
+      {"offset added", 8, 0, 0, 5, 0, 0, Px(10, 0, 0, 0), 15},
+      {"only the low 16 bits of an offset", 8, 0, 0, 0x10005, 0, 0, Px(10, 0, 0, 0), 15},
+      {"offset pins at 255", 8, 0, 0, 32512, 0, 0, Px(10, 0, 0, 0), 255},
+      {"offset pins at 0", 8, 0, 0, -255, 0, 0, Px(200, 0, 0, 0), 0},
+      {"a sum past 32767 wraps and pins at 0", 8, 0, 0, 32767, 0, 0, Px(10, 0, 0, 0), 0},
+      {"green and red offsets", 0, 8, 8, 0, -16, 300, Px(0, 20, 0, 0), 4 | 255 << 8},
+  };
+  for (const Case& c : cases) {
+    Make(DST, 1, 1);
+    Make(SRC, 1, 1);
+    Make(RULE, 1, 1);
+    Set(SRC, 0, 0, Px(255, 255, 255, 255));
+    Set(RULE, 0, 0, c.rule);
+    const int64_t n = int64_t{1} << (c.nB + c.nG + c.nR);
+    Table(n);
+    SetEntry(c.index, {255, 0, 0});
+    const int32_t v[18] = {SLOT, c.nB, c.nG, c.nR, c.offB, c.offG, c.offR};
+    ASSERT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
+    EXPECT_EQ(Get(DST, 0, 0), Px(253, 253, 253, 253)) << c.what;
+    // Any other entry: not drawn.
+    SetEntry(c.index, {0, 0, 0});
+    SetEntry((c.index + 1) % n, {255, 0, 0});
+    Set(DST, 0, 0, 7);
+    ASSERT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
+    if (n > 1) {
+      EXPECT_EQ(Get(DST, 0, 0), 7u) << c.what;
+    }
+  }
+}
+
+TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
+  Make(DST, 6, 4);
+  Make(SRC, 8, 4);
+  Make(RULE, 8, 4);
+  Fill(DST, 0);
+  Fill(RULE, 0);
+  // Source row 1: white at x = 2, clear at x = 3; the white one moves one
+  // pixel right onto the clear one's target, which comes later in scan order.
+  Set(SRC, 2, 1, Px(255, 255, 255, 255));
+  Set(SRC, 3, 1, 0);
+  Set(RULE, 3, 1, Px(128, 0, 0, 0));
+  // Source row 2: moved past the clip on each side.
+  Set(SRC, 2, 2, Px(255, 255, 255, 255));
+  Set(SRC, 3, 2, Px(255, 255, 255, 255));
+  Set(RULE, 2, 2, Px(0, 0, 0x80, 0));
+  Set(RULE, 3, 2, Px(0, 0x80, 0x80, 0));
+  Table(8, {0, 0, 0});
+  SetEntry(0, {255, 1, 0});
+  SetEntry(1, {255, 0, 0});
+  SetEntry(4, {255, -3, 0});  // red bit: far left
+  SetEntry(6, {255, 0, 3});   // red and green bits: below the clip
+  const int32_t v[18] = {SLOT, 1, 1, 1};
+  SurfRect clip{0, 0, 6, 3};
+  ASSERT_EQ(Draw({2, 1, 4, 3}, {1, 1, 0, 0}, &clip, v), 1);
+  // Row 1: pixel (2, 1) lands at (2, 1), then (3, 1) is drawn over it:
+  // (0 * 127 >> 7) + (253 * 1 >> 7) = 1.
+  EXPECT_EQ(Get(DST, 1, 1), 0u);
+  EXPECT_EQ(Get(DST, 2, 1), Px(1, 1, 1, 1));
+  // Row 2: (1, 2) - 3 leaves on the left, (2, 2) + 3 rows leaves at the bottom.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      if (!(x == 2 && y == 1)) {
+        EXPECT_EQ(Get(DST, x, y), 0u) << x << "," << y;
+      }
+}
+
+TEST_F(BlitRuleBlend, InputsThatCannotBeDrawn) {
+  Make(DST, 8, 8);
+  Make(SRC, 8, 8);
+  Make(RULE, 8, 8);
+  Fill(SRC, Px(255, 255, 255, 255));
+  Fill(RULE, 0xFFFFFFFFu);
+  Table(8, {255, 0, 0});
+  ASSERT_EQ(WBUFfree(7), 1);
+  struct Case {
+    const char* what;
+    int32_t dst, src, rule, slot, nB, nG, nR, want;
+  } cases[] = {
+      {"no source", DST, 9, RULE, SLOT, 1, 1, 1, 0},
+      {"no destination", 9, SRC, RULE, SLOT, 1, 1, 1, 0},
+      {"no rule surface", DST, SRC, 9, SLOT, 1, 1, 1, 0},
+      {"rule number below the table", DST, SRC, -1, SLOT, 1, 1, 1, 0},
+      {"rule number past the table", DST, SRC, 1008, SLOT, 1, 1, 1, 0},
+      {"rule number INT_MAX", DST, SRC, INT_MAX, SLOT, 1, 1, 1, 0},
+      {"table smaller than the index range", DST, SRC, RULE, SLOT, 2, 1, 1, 1},
+      {"more than 8 bits of a channel", DST, SRC, RULE, SLOT, 9, 0, 0, 1},
+      {"negative bit count", DST, SRC, RULE, SLOT, -1, 2, 2, 1},
+      {"huge bit count", DST, SRC, RULE, SLOT, INT_MAX, INT_MAX, INT_MAX, 1},
+      {"empty slot", DST, SRC, RULE, 7, 0, 0, 0, 1},
+      {"slot below the table", DST, SRC, RULE, -1, 0, 0, 0, 1},
+      {"slot past the table", DST, SRC, RULE, WORKBUF_SLOTS, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Fill(DST, 7);
+    const int32_t v[18] = {c.slot, c.nB, c.nG, c.nR};
+    EXPECT_EQ(Draw({0, 0, 8, 8}, {0, 0, 0, 0}, nullptr, v, kZero, 0xFFFFFF, c.rule, c.src, c.dst), c.want) << c.what;
+    EXPECT_EQ(Pixels(DST), std::vector<uint32_t>(64, 7u)) << c.what;
+  }
+}
+
+// A rule surface smaller than the source, rectangles past the surfaces and
+// hostile values: only pixels that source and rule hold are read, only
+// targets inside the destination written (the sanitizer build watches).
+TEST_F(BlitRuleBlend, OnlyWhatTheSurfacesHoldIsReadOrWritten) {
+  Make(DST, 10, 10);
+  Make(SRC, 10, 10);
+  Make(RULE, 3, 2);
+  Fill(SRC, Px(255, 255, 255, 255));
+  Fill(RULE, 0);
+  Fill(DST, 0);
+  Table(1, {255, 0, 0});
+  const int32_t v[18] = {SLOT};
+  // No clip: the destination surface bounds the targets.
+  ASSERT_EQ(Draw({-5, -5, 20, 20}, {8, 9, 0, 0}, nullptr, v), 1);
+  // Source pixels (0..2, 0..1) land at (13..15, 14..15), all outside; the
+  // pixels the rule does not cover are not read at all.
+  EXPECT_EQ(Pixels(DST), std::vector<uint32_t>(100, 0u));
+  ASSERT_EQ(Draw({0, 0, 10, 10}, {0, 0, 0, 0}, nullptr, v), 1);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(Get(DST, x, y) != 0, x < 3 && y < 2) << x << "," << y;
+
+  Make(RULE, 10, 10);
+  Table(1 << 6, {255, 0, 0});
+  const int32_t extremes[] = {0, 1, -1, 2, 3, 9, -32768, 32767, 1 << 20, INT_MAX, INT_MIN, INT_MAX - 1};
+  std::mt19937 rng(17);
+  for (int64_t i = 0; i < 64; ++i) {
+    SetEntry(i, {static_cast<uint8_t>(rng()), static_cast<int16_t>(rng()), static_cast<int16_t>(rng() % 40 - 20)});
+  }
+  Random(RULE, &rng);
+  for (int i = 0; i < 400; ++i) {
+    auto pick = [&] { return extremes[rng() % (sizeof extremes / sizeof extremes[0])]; };
+    int32_t w[18];
+    for (int32_t& x : w) x = pick();
+    w[0] = SLOT;
+    w[1] = static_cast<int32_t>(rng() % 3);
+    w[2] = static_cast<int32_t>(rng() % 3);
+    w[3] = static_cast<int32_t>(rng() % 3);
+    SurfRect clip{pick(), pick(), pick(), pick()};
+    CObj o = Object(pick() % 5, pick(), pick(), static_cast<uint32_t>(pick()));
+    BLTdrawObject = &o;
+    EXPECT_EQ(Draw({pick(), pick(), pick(), pick()}, {pick(), pick(), pick(), pick()}, i % 2 ? &clip : nullptr, w,
+                   w + 4, static_cast<uint32_t>(pick())),
+              1);
+    BLTdrawObject = nullptr;
+  }
+}
+
+}  // namespace
