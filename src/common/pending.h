@@ -22,9 +22,6 @@
   X("blit row 39: BLTpolyline, effect kind 7 (draws nothing)", "gfx/blit")                          \
   X("blit row 51: BLTlut, effect kind 19 (draws nothing)", "gfx/blit")                              \
   X("blit row 52: BLTmosaic, effect kind 20 (draws nothing)", "gfx/blit")                           \
-  X("blit row 53: BLTwarp, effect kind 21 (draws nothing)", "gfx/blit")                             \
-  X("blit row 54: BLTrange, effect kind 22 (draws nothing)", "gfx/blit")                            \
-  X("blit row 55: BLTfilter, effect kind 23 (draws nothing)", "gfx/blit")                           \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \

@@ -28,8 +28,8 @@ constexpr RowDef kRows[BLT_ROWS] = {
     {BLTmulti, "BLTmulti"},                                          // 47: kind 15
     G,                                                               // 48: kind 16
     {BLThalf, "BLThalf"},                                            // 49: kind 17
-    {BLTruleBlend, "BLTruleBlend"}, P("BLTlut"), P("BLTmosaic"), P("BLTwarp"),    // 50-53: kinds 18-21
-    P("BLTrange"), P("BLTfilter"),                                   // 54-55: kinds 22, 23
+    {BLTruleBlend, "BLTruleBlend"}, P("BLTlut"), P("BLTmosaic"), {BLTwarp, "BLTwarp"},    // 50-53: kinds 18-21
+    {BLTrange, "BLTrange"}, {BLTfilter, "BLTfilter"},                                 // 54-55: kinds 22, 23
     G, G, G, G, G,                                                   // 56-60: kinds 24-28
     {BLTnumber, "BLTnumber"},                                        // 61: kind 29
     G, G, G, G,                                                      // 62-65: kinds 30-33

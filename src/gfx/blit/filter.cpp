@@ -1,0 +1,167 @@
+// The horizontal smoothing row (effect kind 23): each source row runs through
+// a one-pole recursive low-pass filter left to right, right to left, or both
+// ways averaged, in 11-bit fixed point, and is then drawn 1:1 without a
+// colour key. With no strength given it is the plain 1:1 blit.
+#include "gfx/blit/filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "gfx/blit/blit.h"
+#include "gfx/blit/validate.h"
+
+int32_t BLTfilterLead[BLT_FILTER_STRENGTHS];
+
+namespace {
+
+int32_t LeadBuilt = 0;
+
+struct Acc {
+  int32_t c[4];  // blue, green, red, alpha, each a channel value times 2048
+};
+
+int32_t Chan(uint32_t p, int i) { return static_cast<int32_t>((p >> (8 * i)) & 0xFF); }
+
+Acc Start(uint32_t s) {
+  Acc a;
+  for (int i = 0; i < 4; ++i) a.c[i] = Chan(s, i) * 2048;
+  return a;
+}
+
+// Keeps k/2048 of the running value and takes (2048 - k)/2048 of the pixel.
+void Step(Acc* a, int32_t k, uint32_t s) {
+  for (int i = 0; i < 4; ++i) a->c[i] = ((k * a->c[i]) >> 11) + Chan(s, i) * (2048 - k);
+}
+
+int32_t Sat16(int32_t v) { return std::clamp(v, -32768, 32767); }
+int32_t Clamp255(int32_t v) { return std::clamp(v, 0, 255); }
+
+// Fills the pass buffers for one row s[0..w-1] and gives the shift that turns
+// an entry (or the sum of the two) into channel values.
+int32_t FilterRow(Acc* b1, Acc* b2, const uint32_t* s, int32_t w, int32_t k1, int32_t k2) {
+  if (k1 > 0 && k2 > 0) {
+    const int32_t p = std::min(BLTfilterLead[k1], w - 1), q = std::min(BLTfilterLead[k2], w - 1);
+    Acc a = Start(s[0]);
+    for (int32_t j = p; j < w; ++j) {
+      Step(&a, k1, s[j]);
+      b1[j - p] = a;
+    }
+    for (int32_t j = w - p; j < w; ++j) {
+      Step(&a, k1, s[w - 1]);
+      b1[j] = a;
+    }
+    a = Start(s[w - 1]);
+    for (int32_t j = w - 1 - q; j >= 0; --j) {
+      Step(&a, k2, s[j]);
+      b2[j + q] = a;
+    }
+    for (int32_t j = q - 1; j >= 0; --j) {
+      Step(&a, k2, s[0]);
+      b2[j] = a;
+    }
+    return 12;
+  }
+  if (k1 > 0) {
+    Acc a = Start(s[0]);
+    for (int32_t j = 0; j < w; ++j) {
+      Step(&a, k1, s[j]);
+      b1[j] = a;
+    }
+  } else {
+    Acc a = Start(s[w - 1]);
+    for (int32_t j = w - 1; j >= 0; --j) {
+      Step(&a, k2, s[j]);
+      b1[j] = a;
+    }
+  }
+  return 11;
+}
+
+// Tone stage, effective alpha and combination of one filtered pixel f (four
+// 16-bit numbers) over the destination pixel d.
+uint32_t Output(int32_t f[4], uint32_t d, const BltSettings& st) {
+  if (st.srcAlphaOff) f[3] = 255;
+  if (st.tone < 255) {
+    const int32_t t = (st.tone + 1) >> 1;
+    for (int i = 0; i < 3; ++i) f[i] = Sat16(((f[i] * t) >> 7) + st.toneOff[i]);
+    f[3] = Sat16(f[3] + st.toneOff[3]);
+  }
+  // The alpha product is a 16-bit lane shifted down logically.
+  const int32_t e = st.srcAlphaOff ? st.alpha : static_cast<uint16_t>(f[3] * (st.alpha + 1)) >> 8;
+  uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t dc = Chan(d, i);
+    const int32_t ws = Sat16((f[i] * ((e + 1) >> 1)) >> 7);
+    int32_t v;
+    if (st.mode == BLT_MODE_ADD) {
+      v = Sat16(ws + dc);
+    } else if (st.mode == BLT_MODE_SUB) {
+      v = Sat16(dc - ws);
+    } else {
+      v = Sat16(ws + BLTweight(dc, 255 - e));
+    }
+    out |= static_cast<uint32_t>(Clamp255(v)) << (8 * i);
+  }
+  return out;
+}
+
+}  // namespace
+
+void BLTfilterBuildLead() {
+  if (LeadBuilt) return;
+  BLTfilterLead[0] = 0;
+  for (int32_t k = 1; k < BLT_FILTER_STRENGTHS; ++k) {
+    const double q = std::log(2.0 / 3.0) / std::log(k / 2048.0);
+    BLTfilterLead[k] = static_cast<int32_t>(std::trunc(q)) / 2;
+  }
+  LeadBuilt = 1;
+}
+
+int32_t BLTfilter(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,
+                  int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights,
+                  int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
+                  const int32_t* toneOffsets, int32_t reserved14, uint32_t) {
+  const int32_t v2 = extValues ? extValues[1] : 0, v3 = extValues ? extValues[2] : 0;
+  if (v2 <= 0 && v3 <= 0) {
+    return BLTgeneric(dstSurf, dstRect, dstClip, dstWeights, srcSurf, srcRect, srcClip, srcWeights, extValue0,
+                      reserved10, reserved11, extValues, toneOffsets, reserved14, BLT_NO_KEY);
+  }
+  const int32_t k1 = std::clamp(v2, 0, 2047), k2 = std::clamp(v3, 0, 2047);
+  BLTfilterBuildLead();
+  SurfRec* src = BLTsurf(srcSurf);
+  SurfRec* dst = src ? BLTsurf(dstSurf) : nullptr;
+  if (!src || !dst) return 0;
+  if (!dstRect || !srcRect) return 1;
+
+  BltRect s = BLTrect(*srcRect);
+  BltRect d{dstRect->left, dstRect->top, dstRect->left + (s.right - s.left), dstRect->top + (s.bottom - s.top)};
+  if (BLTempty(s)) return 1;
+  if (srcClip && !BLTclip(&d, &s, BLTrect(*srcClip))) return 1;
+  if (!BLTclip(&s, &d, dstClip ? BLTrect(*dstClip) : BLTbounds(dst))) return 1;
+  // Whatever the clips said, never read or write outside the surfaces.
+  if (!BLTclip(&d, &s, BLTbounds(src)) || !BLTclip(&s, &d, BLTbounds(dst))) return 1;
+
+  const int32_t w = static_cast<int32_t>(d.right - d.left);
+  Acc* b1 = static_cast<Acc*>(std::calloc(static_cast<size_t>(w), sizeof(Acc)));
+  if (!b1) return 0;
+  Acc* b2 = static_cast<Acc*>(std::calloc(static_cast<size_t>(w), sizeof(Acc)));
+  if (!b2) {
+    std::free(b1);
+    return 0;
+  }
+  const BltSettings st = BLTcallSettings(toneOffsets, BLT_NO_KEY);
+  for (int64_t y = 0; y < d.bottom - d.top; ++y) {
+    const uint32_t* srow = BLTpixel(src, s.left, s.top + y);
+    uint32_t* drow = BLTpixel(dst, d.left, d.top + y);
+    const int32_t shift = FilterRow(b1, b2, srow, w, k1, k2);
+    for (int32_t j = 0; j < w; ++j) {
+      int32_t f[4];
+      for (int i = 0; i < 4; ++i) f[i] = (shift == 12 ? b1[j].c[i] + b2[j].c[i] : b1[j].c[i]) >> shift;
+      drow[j] = Output(f, drow[j], st);
+    }
+  }
+  std::free(b1);
+  std::free(b2);
+  return 1;
+}

@@ -1,0 +1,130 @@
+// The point-grid warp row (effect kind 21): the destination is cut into
+// 16 x 16 cells whose corners carry displacements from a point grid held in a
+// work-buffer slot; each pixel samples the source at the position found by
+// stepping down the cell's two edges and then across the scanline.
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/blit/blit.h"
+#include "gfx/blit/validate.h"
+#include "gfx/blit/workbuf.h"
+
+namespace {
+
+enum : int32_t { WARP_CELL = 16, WARP_MAX_CELLS = 255 };
+
+// A walk from p to p + d in 16 equal steps of whole pixels: after k steps the
+// value is p + sign(d) * floor(k * |d| / 16), the fraction kept in 1/65536.
+struct WarpStep {
+  int64_t value, whole;
+  int32_t sign, frac, acc;
+};
+
+WarpStep WarpStepAt(int64_t p, int64_t d, int64_t k) {
+  const int32_t sign = d > 0 ? 1 : (d < 0 ? -1 : 0);
+  const int64_t ad = d < 0 ? -d : d;
+  WarpStep s{};
+  s.sign = sign;
+  s.whole = sign * (ad >> 4);
+  s.frac = static_cast<int32_t>((ad & 15) << 12);
+  s.value = p + sign * ((k * ad) >> 4);
+  s.acc = static_cast<int32_t>((k * s.frac) & 0xFFFF);
+  return s;
+}
+
+void WarpAdvance(WarpStep* s) {
+  s->value += s->whole;
+  s->acc += s->frac;
+  if (s->acc >= 0x10000) {
+    s->acc -= 0x10000;
+    s->value += s->sign;
+  }
+}
+
+struct WarpPoint {
+  int16_t dx, dy;
+};
+
+WarpPoint WarpPointAt(const uint8_t* p) {
+  WarpPoint w;
+  std::memcpy(&w.dx, p, 2);
+  std::memcpy(&w.dy, p + 2, 2);
+  return w;
+}
+
+}  // namespace
+
+int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t*, int32_t srcSurf,
+                SurfRect*, const SurfRect*, const int32_t*, int32_t, int32_t, int32_t, const int32_t* extValues,
+                const int32_t* toneOffsets, int32_t, uint32_t colourKey) {
+  SurfRec* src = BLTsurf(srcSurf);
+  SurfRec* dst = src ? BLTsurf(dstSurf) : nullptr;
+  if (!src || !dst) return 0;
+  if (!dstRect || !extValues) return 1;
+
+  const int64_t slot = extValues[0], c0 = extValues[1], r0 = extValues[2];
+  const int64_t nx = extValues[3], ny = extValues[4], ox = extValues[5], oy = extValues[6];
+  if (nx <= 0 || ny <= 0 || nx > WARP_MAX_CELLS || c0 < 0 || r0 < 0) return 1;
+  if (slot < 0 || slot >= WORKBUF_SLOTS) return 1;
+  const uint8_t* head = WBUFspan(static_cast<int32_t>(slot), 0, 4);
+  if (!head) return 1;
+  uint16_t gw = 0, gh = 0;
+  std::memcpy(&gw, head, 2);
+  std::memcpy(&gh, head + 2, 2);
+  // The part read, columns c0..c0 + nx of rows r0..r0 + ny, must lie inside
+  // the grid and the grid inside the slot's block.
+  if (c0 + nx >= gw || r0 + ny >= gh) return 1;
+  const uint8_t* grid = WBUFspan(static_cast<int32_t>(slot), 4, 4 * static_cast<int64_t>(gw) * gh);
+  if (!grid) return 1;
+  auto point = [&](int64_t i, int64_t j) { return WarpPointAt(grid + 4 * ((r0 + j) * gw + c0 + i)); };
+
+  const BltObjWords ow = BLTobjWords(BLTdrawObject);
+  const BltRect srcBox{ow.srcX, ow.srcY, static_cast<int64_t>(ow.srcX) + ow.srcW,
+                       static_cast<int64_t>(ow.srcY) + ow.srcH};
+  // Samples are tested against the source rectangle where it lies inside the
+  // source surface.
+  const BltRect sb = BLTbounds(src);
+  const BltRect sr{std::max(srcBox.left, sb.left), std::max(srcBox.top, sb.top), std::min(srcBox.right, sb.right),
+                   std::min(srcBox.bottom, sb.bottom)};
+  if (BLTempty(sr)) return 1;
+
+  const int64_t dstX = dstRect->left, dstY = dstRect->top;
+  const int64_t right = dstX + WARP_CELL * nx, bottom = dstY + WARP_CELL * ny;
+  const BltRect clip = dstClip ? BLTrect(*dstClip) : BLTbounds(dst);
+  const BltRect db = BLTbounds(dst);
+  const int64_t cl = std::max(clip.left, db.left), ct = std::max(clip.top, db.top);
+  const int64_t cr = std::min({clip.right, db.right, right}), cb = std::min({clip.bottom, db.bottom, bottom});
+  const int64_t x0 = std::max(dstX, cl), y0 = std::max(dstY, ct);
+  if (x0 >= cr || y0 >= cb) return 1;
+
+  const BltSettings st = BLTcallSettings(toneOffsets, colourKey);
+  auto nodeX = [&](int64_t i, int64_t j) { return srcBox.left + ox + WARP_CELL * i + point(i, j).dx; };
+  auto nodeY = [&](int64_t i, int64_t j) { return srcBox.top + oy + WARP_CELL * j + point(i, j).dy; };
+
+  // Source positions of the column lines on the current scanline.
+  int64_t lineX[WARP_MAX_CELLS + 1], lineY[WARP_MAX_CELLS + 1];
+  const int64_t firstCell = (x0 - dstX) / WARP_CELL, lastCell = (cr - 1 - dstX) / WARP_CELL;
+  for (int64_t y = y0; y < cb; ++y) {
+    const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
+    for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
+      const int64_t xa = nodeX(i, j), ya = nodeY(i, j);
+      lineX[i] = WarpStepAt(xa, nodeX(i, j + 1) - xa, v).value;
+      lineY[i] = WarpStepAt(ya, nodeY(i, j + 1) - ya, v).value;
+    }
+    uint32_t* drow = BLTpixel(dst, 0, y);
+    for (int64_t i = firstCell; i <= lastCell; ++i) {
+      const int64_t cellLeft = dstX + WARP_CELL * i;
+      const int64_t xs = std::max(cellLeft, x0), xe = std::min(cellLeft + WARP_CELL, cr);
+      WarpStep sx = WarpStepAt(lineX[i], lineX[i + 1] - lineX[i], xs - cellLeft);
+      WarpStep sy = WarpStepAt(lineY[i], lineY[i + 1] - lineY[i], xs - cellLeft);
+      for (int64_t x = xs; x < xe; ++x) {
+        if (sx.value >= sr.left && sx.value < sr.right && sy.value >= sr.top && sy.value < sr.bottom) {
+          drow[x] = BLTpixelRef(*BLTpixel(src, sx.value, sy.value), drow[x], st);
+        }
+        WarpAdvance(&sx);
+        WarpAdvance(&sy);
+      }
+    }
+  }
+  return 1;
+}
