@@ -206,6 +206,19 @@ TEST_F(BlitWarp, ClippingNeverMovesThePicture) {
     }
 }
 
+TEST_F(BlitWarp, OneSurfaceForBothSidesSeesEarlierWrites) {
+  // Every node one pixel left, drawn onto the source's own place: each pixel
+  // reads its left neighbour just written, so the first column spreads.
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 8; ++c) SetPoint(c, r, -1, 0);
+  int32_t v[18] = {kSlot, 0, 0, 2, 2, 0, 0};
+  SurfRect d{4, 2, 0, 0}, s{0, 0, 1, 1}, clip{0, 0, 64, 48};
+  ASSERT_EQ(BLTwarp(2, &d, &clip, nullptr, 2, &s, nullptr, nullptr, 0, 0, 0, v, nullptr, 0, 0xFFFFFF), 1);
+  for (int y = 2; y < 34; ++y)
+    for (int x = 4; x < 36; ++x) ASSERT_EQ(Get(2, x, y), At(4, y)) << x << "," << y;
+  EXPECT_EQ(Get(2, 36, 2), At(36, 2));
+}
+
 TEST_F(BlitWarp, KeyIsTestedOnTheWholeRawPixel) {
   Set(2, 4, 2, 0xFF00FF00u);
   Set(2, 5, 2, 0x7F00FF00u);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/validate.h"
 #include "gfx/blit/workbuf.h"
 
@@ -103,6 +104,12 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
 
   // Source positions of the column lines on the current scanline.
   int64_t lineX[WARP_MAX_CELLS + 1], lineY[WARP_MAX_CELLS + 1];
+  // The samples of one scanline, drawn in runs of pixels that lie inside the
+  // source rectangle by the row kernels. When source and destination share
+  // pixels each sample is drawn at once, so that it sees earlier writes.
+  uint32_t samples[WARP_CELL * WARP_MAX_CELLS];
+  const int32_t same = BLTsameBuffer(src, dst);
+  const BltRowFn kernel = same ? BLTrowRef : BLTrowKernel(st);
   const int64_t firstCell = (x0 - dstX) / WARP_CELL, lastCell = (cr - 1 - dstX) / WARP_CELL;
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
@@ -111,20 +118,34 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
       lineX[i] = WarpStepAt(xa, nodeX(i, j + 1) - xa, v).value;
       lineY[i] = WarpStepAt(ya, nodeY(i, j + 1) - ya, v).value;
     }
-    uint32_t* drow = BLTpixel(dst, 0, y);
+    uint32_t* drow = BLTpixel(dst, x0, y);
+    int64_t run = 0;  // samples gathered since the last pixel outside
+    auto flush = [&](int64_t end) {
+      if (run > 0) kernel(drow + (end - run), samples + (end - run), static_cast<int32_t>(run), st);
+      run = 0;
+    };
     for (int64_t i = firstCell; i <= lastCell; ++i) {
       const int64_t cellLeft = dstX + WARP_CELL * i;
       const int64_t xs = std::max(cellLeft, x0), xe = std::min(cellLeft + WARP_CELL, cr);
       WarpStep sx = WarpStepAt(lineX[i], lineX[i + 1] - lineX[i], xs - cellLeft);
       WarpStep sy = WarpStepAt(lineY[i], lineY[i + 1] - lineY[i], xs - cellLeft);
-      for (int64_t x = xs; x < xe; ++x) {
+      for (int64_t x = xs - x0; x < xe - x0; ++x) {
         if (sx.value >= sr.left && sx.value < sr.right && sy.value >= sr.top && sy.value < sr.bottom) {
-          drow[x] = BLTpixelRef(*BLTpixel(src, sx.value, sy.value), drow[x], st);
+          const uint32_t s = *BLTpixel(src, sx.value, sy.value);
+          if (same) {
+            drow[x] = BLTpixelRef(s, drow[x], st);
+          } else {
+            samples[x] = s;
+            ++run;
+          }
+        } else {
+          flush(x);
         }
         WarpAdvance(&sx);
         WarpAdvance(&sy);
       }
     }
+    flush(cr - x0);
   }
   return 1;
 }
