@@ -108,6 +108,44 @@ TEST_F(BlitTriBlend, WeightedRowGoldenPixels) {
   }
 }
 
+// Every one of the 32 setting combinations of the weighted rows gives, pixel
+// for pixel, what the one-pixel arithmetic gives.
+TEST_F(BlitTriBlend, EveryLoopVariantMatchesThePixelArithmetic) {
+  std::mt19937 rng(23);
+  const uint32_t key = 0x80402010u;
+  Make(DST, 19, 6);
+  Make(SRC, 19, 6);
+  Make(MASK, 19, 6);
+  const int32_t v[18] = {3, -2, 1, 40};
+  const int16_t w[4] = {3, -2, 1, 40};
+  const int32_t tone[4] = {-30, 12, 70, -9};
+  for (int32_t mode = 0; mode <= 3; ++mode) {
+    for (int keyed = 0; keyed < 2; ++keyed) {
+      for (uint32_t drawMode : {0x10001u, 0x10003u}) {
+        for (int32_t toneLevel : {255, 77}) {
+          Random(SRC, &rng, key, keyed ? 5 : 0);
+          Random(DST, &rng);
+          Random(MASK, &rng);
+          const std::vector<uint32_t> s = Pixels(SRC), d = Pixels(DST), m = Pixels(MASK);
+          CObj o = Object(mode, 140, toneLevel, drawMode);
+          BLTdrawObject = &o;
+          const uint32_t k = keyed ? key : 0xFFFFFF;
+          SurfRect sr{0, 0, 19, 6}, dr{0, 0, 0, 0};
+          ASSERT_EQ(BLTcall(ROW_WEIGHT, DST, &dr, nullptr, nullptr, SRC, &sr, nullptr, nullptr, MASK, v, tone, k), 1);
+          const BltSettings st = BLTsettings(drawMode, toneLevel, 140, mode, tone, k);
+          const std::vector<uint32_t> got = Pixels(DST);
+          for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i], BLTtriPixel(s[i], d[i], BLTmaskValue(m[i], w), st))
+                << "mode " << mode << " keyed " << keyed << " draw " << drawMode << " tone " << toneLevel << " at "
+                << i;
+          }
+          BLTdrawObject = nullptr;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(BlitTriBlend, BandPicksThePixelsDrawnAsThe1to1Blitter) {
   struct Case {
     int32_t lo, hi, top;

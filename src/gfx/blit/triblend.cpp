@@ -3,7 +3,10 @@
 // pixels drawn by a band of mask values (kind 34).
 #include "gfx/blit/triblend.h"
 
+#include <emmintrin.h>
+
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/validate.h"
 
 namespace {
@@ -23,6 +26,120 @@ const int32_t kNoValues[18] = {};
 
 int64_t Max(int64_t a, int64_t b) { return a > b ? a : b; }
 int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
+
+// One row of the weighted rows with the settings fixed at compile time, so
+// that no setting is tested per pixel: the same arithmetic as BLTtriPixel.
+using TriRowFn = void (*)(uint32_t* d, const uint32_t* s, const uint32_t* m, int64_t n, const int16_t w[4],
+                          const BltSettings& st);
+
+template <int Mode, int Keyed, int AlphaOff, int Toned>
+void TriRow(uint32_t* d, const uint32_t* s, const uint32_t* m, int64_t n, const int16_t w[4], const BltSettings& st) {
+  const int32_t A = st.alpha + 1;
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t mv = BLTmaskValue(m[i], w);
+    uint32_t sp = s[i];
+    if (Keyed && sp == st.key) continue;
+    if (Toned) sp = BLTtonePixel(sp, st);
+    const int32_t a = AlphaOff ? BLTscaleWeight(mv, A) : BLTscaleWeight(BLTscaleWeight(Chan(sp, 3), mv), A);
+    d[i] = BLTcombineAt(sp, d[i], a, Mode);
+  }
+}
+
+// (x * y - 1) >> 8 per 16-bit lane, 0 where x * y is 0 (products below 65536).
+inline __m128i ScaleWeight16(__m128i x, __m128i y) {
+  return _mm_srli_epi16(_mm_subs_epu16(_mm_mullo_epi16(x, y), _mm_set1_epi16(1)), 8);
+}
+
+// Each pixel's lane 0 copied into its four lanes.
+inline __m128i Spread0(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0), 0); }
+
+// The same row two pixels at a time in 16-bit lanes; the odd pixel at the
+// end goes through the scalar loop. Needs d apart from s and m.
+template <int Mode, int Keyed, int AlphaOff, int Toned>
+void TriRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* m, int64_t n, const int16_t w[4],
+                const BltSettings& st) {
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+  const __m128i wv = _mm_setr_epi16(w[0], w[1], w[2], 0, w[0], w[1], w[2], 0);
+  const __m128i w4 = _mm_setr_epi16(w[3], 0, 0, 0, w[3], 0, 0, 0);
+  const __m128i A = _mm_set1_epi16(static_cast<int16_t>(st.alpha + 1));
+  const int16_t f = static_cast<int16_t>((st.tone + 1) >> 1);
+  const __m128i toneF = _mm_setr_epi16(f, f, f, 128, f, f, f, 128);
+  const __m128i toneO = _mm_setr_epi16(st.toneOff[0], st.toneOff[1], st.toneOff[2], st.toneOff[3], st.toneOff[0],
+                                       st.toneOff[1], st.toneOff[2], st.toneOff[3]);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(st.key));
+  int64_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128i s8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i d8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)), zero);
+    // Mask value: wrapped products, summed blue, green, red, w4 with
+    // saturation, clamped to 0..255.
+    const __m128i prod = _mm_mullo_epi16(m16, wv);
+    __m128i mv = _mm_adds_epi16(prod, _mm_srli_epi64(prod, 16));
+    mv = _mm_adds_epi16(mv, _mm_srli_epi64(prod, 32));
+    mv = _mm_adds_epi16(mv, w4);
+    mv = Spread0(_mm_min_epi16(_mm_max_epi16(mv, zero), c255));
+    __m128i s16 = _mm_unpacklo_epi8(s8, zero);
+    if (Toned) {
+      s16 = _mm_adds_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, toneF), 7), toneO);
+      s16 = _mm_min_epi16(_mm_max_epi16(s16, zero), c255);
+    }
+    __m128i a;
+    if (AlphaOff) {
+      a = ScaleWeight16(mv, A);
+    } else {
+      const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      a = ScaleWeight16(ScaleWeight16(sa, mv), A);
+    }
+    const __m128i d16 = _mm_unpacklo_epi8(d8, zero);
+    const __m128i ws = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_srli_epi16(_mm_add_epi16(a, one), 1)), 7);
+    __m128i r;
+    if (Mode == BLT_MODE_ADD) {
+      r = _mm_add_epi16(ws, d16);
+    } else if (Mode == BLT_MODE_SUB) {
+      r = _mm_sub_epi16(d16, ws);
+    } else {
+      const __m128i inv = _mm_sub_epi16(c255, a);
+      r = _mm_add_epi16(ws, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_srli_epi16(_mm_add_epi16(inv, one), 1)), 7));
+    }
+    __m128i out = _mm_packus_epi16(r, zero);
+    if (Keyed) {
+      const __m128i hit = _mm_cmpeq_epi32(s8, key);
+      out = _mm_or_si128(_mm_and_si128(hit, d8), _mm_andnot_si128(hit, out));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  if (i < n) TriRow<Mode, Keyed, AlphaOff, Toned>(d + i, s + i, m + i, n - i, w, st);
+}
+
+template <int Mode, int Keyed>
+constexpr TriRowFn kTriRow4[4] = {TriRow<Mode, Keyed, 0, 0>, TriRow<Mode, Keyed, 0, 1>, TriRow<Mode, Keyed, 1, 0>,
+                                  TriRow<Mode, Keyed, 1, 1>};
+template <int Mode, int Keyed>
+constexpr TriRowFn kTriRowSse2[4] = {TriRowSse2<Mode, Keyed, 0, 0>, TriRowSse2<Mode, Keyed, 0, 1>,
+                                     TriRowSse2<Mode, Keyed, 1, 0>, TriRowSse2<Mode, Keyed, 1, 1>};
+
+TriRowFn TriRowFast(const BltSettings& st) {
+  const int32_t v = (st.srcAlphaOff ? 2 : 0) + (st.tone < 255 ? 1 : 0);
+  const int32_t key = st.keyed ? 1 : 0;
+  switch (st.mode) {
+    case BLT_MODE_ADD: return key ? kTriRowSse2<BLT_MODE_ADD, 1>[v] : kTriRowSse2<BLT_MODE_ADD, 0>[v];
+    case BLT_MODE_SUB: return key ? kTriRowSse2<BLT_MODE_SUB, 1>[v] : kTriRowSse2<BLT_MODE_SUB, 0>[v];
+    case BLT_MODE_BLEND: return key ? kTriRowSse2<BLT_MODE_BLEND, 1>[v] : kTriRowSse2<BLT_MODE_BLEND, 0>[v];
+    default: return key ? kTriRowSse2<BLT_MODE_PLAIN, 1>[v] : kTriRowSse2<BLT_MODE_PLAIN, 0>[v];
+  }
+}
+
+TriRowFn TriRowFor(const BltSettings& st) {
+  const int32_t v = (st.srcAlphaOff ? 2 : 0) + (st.tone < 255 ? 1 : 0);
+  const int32_t key = st.keyed ? 1 : 0;
+  switch (st.mode) {
+    case BLT_MODE_ADD: return key ? kTriRow4<BLT_MODE_ADD, 1>[v] : kTriRow4<BLT_MODE_ADD, 0>[v];
+    case BLT_MODE_SUB: return key ? kTriRow4<BLT_MODE_SUB, 1>[v] : kTriRow4<BLT_MODE_SUB, 0>[v];
+    case BLT_MODE_BLEND: return key ? kTriRow4<BLT_MODE_BLEND, 1>[v] : kTriRow4<BLT_MODE_BLEND, 0>[v];
+    default: return key ? kTriRow4<BLT_MODE_PLAIN, 1>[v] : kTriRow4<BLT_MODE_PLAIN, 0>[v];
+  }
+}
 
 int32_t TriBlend(TriKind kind, int32_t dstSurf, const SurfRect* dstRect, const SurfRect* dstClip, int32_t srcSurf,
                  const SurfRect* srcRect, const SurfRect* srcClip, int32_t maskSurf, const int32_t* extValues,
@@ -57,20 +174,23 @@ int32_t TriBlend(TriKind kind, int32_t dstSurf, const SurfRect* dstRect, const S
   const BltSettings st = BLTcallSettings(toneOffsets, colourKey);
   const int16_t w[4] = {Low16(v[0]), Low16(v[1]), Low16(v[2]), Low16(v[3])};
   const int32_t lo = v[4], hi = v[5], top = v[6];
+  // Shared buffers take the in-order scalar walk, as do the comparisons
+  // with the scalar path.
+  const int32_t apart = !BLTsameBuffer(src, dst) && !BLTsameBuffer(mask, dst) && !BLTscalarPath();
+  const TriRowFn weighted = apart ? TriRowFast(st) : TriRowFor(st);
   for (int64_t y = walk.top; y < walk.bottom; ++y) {
     const uint32_t* sp = BLTpixel(src, walk.left, y);
     const uint32_t* mp = BLTpixel(mask, walk.left + kx, y + ky);
     uint32_t* dp = BLTpixel(dst, walk.left + ox, y + oy);
     // In order, each pixel read just before its destination is written, so
     // surfaces that share one buffer give the formulas' own result.
+    if (kind != TRI_BAND) {
+      weighted(dp, sp, mp, walk.right - walk.left, w, st);
+      continue;
+    }
     for (int64_t i = 0; i < walk.right - walk.left; ++i) {
       const int32_t m = BLTmaskValue(mp[i], w);
-      if (kind == TRI_BAND) {
-        if (!((lo <= m && m < hi) || m >= top)) continue;
-        dp[i] = BLTpixelRef(sp[i], dp[i], st);
-      } else {
-        dp[i] = BLTtriPixel(sp[i], dp[i], m, st);
-      }
+      if ((lo <= m && m < hi) || m >= top) dp[i] = BLTpixelRef(sp[i], dp[i], st);
     }
   }
   return 1;

@@ -1,0 +1,82 @@
+// The mask rows and the rule-mapped scatter row on 800x600 surfaces, beside
+// the 1:1 blitter's blend of the same size as their yardstick.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+#include "gfx/blit/blit.h"
+#include "gfx/blit/workbuf.h"
+#include "gfx/surface.h"
+#include "script/cobj.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+enum { DST = 1, SRC = 2, MASK = 3, SLOT = 1 };
+const int32_t kZero[4] = {0, 0, 0, 0};
+
+void FillRandom(int n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  SurfRec* s = SurfTable[n];
+  for (int y = 0; y < s->height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(s->pixels + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->width; ++x) row[x] = rng();
+  }
+}
+
+struct Setup {
+  Setup() {
+    for (int n : {DST, SRC, MASK}) {
+      DXGLcreateSurfNo(n, kW, kH, SURF_HEAP);
+      FillRandom(n, static_cast<uint32_t>(n));
+    }
+    // A spray table of 2^9 entries: weights and small displacements.
+    WBUFalloc(SLOT, 8 << 9);
+    std::mt19937 rng(9);
+    for (int i = 0; i < 1 << 9; ++i) {
+      uint8_t* p = WorkBufTable[SLOT].data + i * 8;
+      p[3] = static_cast<uint8_t>(rng());
+      const int16_t dx = static_cast<int16_t>(rng() % 9) - 4, dy = static_cast<int16_t>(rng() % 9) - 4;
+      std::memcpy(p + 4, &dx, 2);
+      std::memcpy(p + 6, &dy, 2);
+    }
+  }
+};
+
+void Run(benchmark::State& state, int32_t row, int32_t mode, uint32_t drawMode, const int32_t* values) {
+  static Setup setup;
+  CObj o;
+  std::memset(&o, 0, sizeof o);
+  o.drawMode = drawMode;
+  o.tone = 255;
+  o.alpha = 160;
+  o.alphaMode = mode;
+  BLTdrawObject = &o;
+  SurfRect clip{0, 0, kW, kH};
+  for (auto _ : state) {
+    SurfRect s{0, 0, kW, kH}, d{0, 0, 0, 0};
+    benchmark::DoNotOptimize(BLTcall(row, DST, &d, &clip, nullptr, SRC, &s, &clip, nullptr, MASK, values, kZero,
+                                     0xFFFFFF));
+  }
+  BLTdrawObject = nullptr;
+  state.SetBytesProcessed(state.iterations() * int64_t{kW} * kH * 4);
+}
+
+const int32_t kMask[18] = {0, 0, 1, 0, 0, 0, 0};
+const int32_t kBand[18] = {0, 0, 1, 0, 64, 192, 256};
+const int32_t kRule[18] = {SLOT, 3, 3, 3, 0, 0, 0};
+
+void BM_Generic_Blend(benchmark::State& st) { Run(st, 4, 1, 0x10001, nullptr); }
+void BM_TriBlend_Plain(benchmark::State& st) { Run(st, 34, 0, 0x10003, kMask); }
+void BM_TriBlend_BlendSrcAlpha(benchmark::State& st) { Run(st, 34, 1, 0x10001, kMask); }
+void BM_TriBlend2_Band(benchmark::State& st) { Run(st, 66, 0, 0x10003, kBand); }
+void BM_RuleBlend_Blend(benchmark::State& st) { Run(st, 50, 1, 0x10001, kRule); }
+
+}  // namespace
+
+BENCHMARK(BM_Generic_Blend);
+BENCHMARK(BM_TriBlend_Plain);
+BENCHMARK(BM_TriBlend_BlendSrcAlpha);
+BENCHMARK(BM_TriBlend2_Band);
+BENCHMARK(BM_RuleBlend_Blend);
