@@ -119,6 +119,8 @@ TEST_F(BlitFilter, OutputStageByModeAndTone) {
       {"add with alpha 0 adds nothing", 2, 0, 255, 0x10003, Px(100, 100, 100, 100)},
       {"subtract 255 fully, alpha byte 0", 3, 255, 255, 0x10003, Px(60, 20, 0, 0)},
       {"tone 254 with offsets", 0, 255, 254, 0x10003, Px(39 + 5, 79 + 6, 119 + 7, 255)},
+      {"add 128 after tone 254, source alpha used: e = 64", 2, 128, 254, 0x10001, Px(111, 121, 131, 132)},
+      {"subtract 200 after tone 254, source alpha used: e = 100", 3, 200, 254, 0x10001, Px(83, 67, 51, 50)},
   };
   const int32_t tone[4] = {5, 6, 7, 0};
   for (const Case& c : cases) {

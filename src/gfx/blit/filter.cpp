@@ -78,32 +78,54 @@ int32_t FilterRow(Acc* b1, Acc* b2, const uint32_t* s, int32_t w, int32_t k1, in
   return 11;
 }
 
-// Tone stage, effective alpha and combination of one filtered pixel f (four
-// 16-bit numbers) over the destination pixel d.
-uint32_t Output(int32_t f[4], uint32_t d, const BltSettings& st) {
-  if (st.srcAlphaOff) f[3] = 255;
-  if (st.tone < 255) {
-    const int32_t t = (st.tone + 1) >> 1;
-    for (int i = 0; i < 3; ++i) f[i] = Sat16(((f[i] * t) >> 7) + st.toneOff[i]);
-    f[3] = Sat16(f[3] + st.toneOff[3]);
-  }
-  // The alpha product is a 16-bit lane shifted down logically.
-  const int32_t e = st.srcAlphaOff ? st.alpha : static_cast<uint16_t>(f[3] * (st.alpha + 1)) >> 8;
-  uint32_t out = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t dc = Chan(d, i);
-    const int32_t ws = Sat16((f[i] * ((e + 1) >> 1)) >> 7);
-    int32_t v;
-    if (st.mode == BLT_MODE_ADD) {
-      v = Sat16(ws + dc);
-    } else if (st.mode == BLT_MODE_SUB) {
-      v = Sat16(dc - ws);
-    } else {
-      v = Sat16(ws + BLTweight(dc, 255 - e));
+// Tone stage, effective alpha and combination of the filtered pixels f (four
+// numbers each) over the destination row, one form per setting so that the
+// loop holds no setting tests.
+template <int32_t Mode, int32_t AlphaOff, int32_t Toned>
+void OutputRow(uint32_t* drow, Acc* f, int32_t w, const BltSettings& st) {
+  const int32_t t = (st.tone + 1) >> 1;
+  for (int32_t j = 0; j < w; ++j) {
+    int32_t* c = f[j].c;
+    if (AlphaOff) c[3] = 255;
+    if (Toned) {
+      for (int i = 0; i < 3; ++i) c[i] = Sat16(((c[i] * t) >> 7) + st.toneOff[i]);
+      c[3] = Sat16(c[3] + st.toneOff[3]);
     }
-    out |= static_cast<uint32_t>(Clamp255(v)) << (8 * i);
+    // The alpha product is a 16-bit lane shifted down logically.
+    const int32_t e = AlphaOff ? st.alpha : static_cast<uint16_t>(c[3] * (st.alpha + 1)) >> 8;
+    const int32_t ks = (e + 1) >> 1, kd = (256 - e) >> 1;
+    const uint32_t d = drow[j];
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t dc = Chan(d, i);
+      const int32_t ws = Sat16((c[i] * ks) >> 7);
+      int32_t v;
+      if (Mode == BLT_MODE_ADD) {
+        v = Sat16(ws + dc);
+      } else if (Mode == BLT_MODE_SUB) {
+        v = Sat16(dc - ws);
+      } else {
+        v = Sat16(ws + ((dc * kd) >> 7));
+      }
+      out |= static_cast<uint32_t>(Clamp255(v)) << (8 * i);
+    }
+    drow[j] = out;
   }
-  return out;
+}
+
+using OutputFn = void (*)(uint32_t*, Acc*, int32_t, const BltSettings&);
+
+template <int32_t Mode>
+OutputFn OutputFor(const BltSettings& st) {
+  const int32_t toned = st.tone < 255;
+  if (st.srcAlphaOff) return toned ? OutputRow<Mode, 1, 1> : OutputRow<Mode, 1, 0>;
+  return toned ? OutputRow<Mode, 0, 1> : OutputRow<Mode, 0, 0>;
+}
+
+OutputFn OutputChoose(const BltSettings& st) {
+  if (st.mode == BLT_MODE_ADD) return OutputFor<BLT_MODE_ADD>(st);
+  if (st.mode == BLT_MODE_SUB) return OutputFor<BLT_MODE_SUB>(st);
+  return OutputFor<BLT_MODE_BLEND>(st);
 }
 
 }  // namespace
@@ -151,15 +173,18 @@ int32_t BLTfilter(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
     return 0;
   }
   const BltSettings st = BLTcallSettings(toneOffsets, BLT_NO_KEY);
+  const OutputFn output = OutputChoose(st);
   for (int64_t y = 0; y < d.bottom - d.top; ++y) {
     const uint32_t* srow = BLTpixel(src, s.left, s.top + y);
     uint32_t* drow = BLTpixel(dst, d.left, d.top + y);
-    const int32_t shift = FilterRow(b1, b2, srow, w, k1, k2);
-    for (int32_t j = 0; j < w; ++j) {
-      int32_t f[4];
-      for (int i = 0; i < 4; ++i) f[i] = (shift == 12 ? b1[j].c[i] + b2[j].c[i] : b1[j].c[i]) >> shift;
-      drow[j] = Output(f, drow[j], st);
+    if (FilterRow(b1, b2, srow, w, k1, k2) == 12) {
+      for (int32_t j = 0; j < w; ++j)
+        for (int i = 0; i < 4; ++i) b1[j].c[i] = (b1[j].c[i] + b2[j].c[i]) >> 12;
+    } else {
+      for (int32_t j = 0; j < w; ++j)
+        for (int i = 0; i < 4; ++i) b1[j].c[i] >>= 11;
     }
+    output(drow, b1, w, st);
   }
   std::free(b1);
   std::free(b2);
