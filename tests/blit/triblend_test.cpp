@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/triblend.h"
 
 using namespace blittest;
@@ -139,6 +140,48 @@ TEST_F(BlitTriBlend, EveryLoopVariantMatchesThePixelArithmetic) {
                 << "mode " << mode << " keyed " << keyed << " draw " << drawMode << " tone " << toneLevel << " at "
                 << i;
           }
+          BLTdrawObject = nullptr;
+        }
+      }
+    }
+  }
+}
+
+// The picking row's fast walk gives the in-order scalar walk's bytes for
+// every setting combination, also over rows longer than one chunk.
+TEST_F(BlitTriBlend, BandFastWalkMatchesTheScalarWalk) {
+  std::mt19937 rng(29);
+  const uint32_t key = 0x80402010u;
+  Make(DST, 300, 3);
+  Make(SRC, 300, 3);
+  Make(MASK, 300, 3);
+  const int32_t v[18] = {1, 1, 0, 0, 60, 200, 250};
+  const int32_t tone[4] = {-30, 12, 70, -9};
+  for (int32_t mode = 0; mode <= 3; ++mode) {
+    for (int keyed = 0; keyed < 2; ++keyed) {
+      for (uint32_t drawMode : {0x10001u, 0x10003u}) {
+        for (int32_t toneLevel : {255, 77}) {
+          Random(SRC, &rng, key, keyed ? 5 : 0);
+          Random(DST, &rng);
+          Random(MASK, &rng);
+          const std::vector<uint32_t> before = Pixels(DST);
+          CObj o = Object(mode, 140, toneLevel, drawMode);
+          BLTdrawObject = &o;
+          const uint32_t k = keyed ? key : 0xFFFFFF;
+          std::vector<uint32_t> got[2];
+          for (int scalar = 0; scalar < 2; ++scalar) {
+            for (size_t i = 0; i < before.size(); ++i) {
+              Set(DST, static_cast<int>(i % 300), static_cast<int>(i / 300), before[i]);
+            }
+            BLTsetScalarPath(scalar);
+            SurfRect sr{1, 0, 300, 3}, dr{0, 0, 0, 0};
+            ASSERT_EQ(BLTcall(ROW_BAND, DST, &dr, nullptr, nullptr, SRC, &sr, nullptr, nullptr, MASK, v, tone, k), 1);
+            got[scalar] = Pixels(DST);
+          }
+          BLTsetScalarPath(0);
+          EXPECT_EQ(got[0], got[1]) << "mode " << mode << " keyed " << keyed << " draw " << drawMode << " tone "
+                                    << toneLevel;
+          EXPECT_NE(got[1], before);
           BLTdrawObject = nullptr;
         }
       }

@@ -21,6 +21,9 @@ int16_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint32_t>(v) 
 
 enum TriKind { TRI_WEIGHT, TRI_BAND, TRI_WEIGHT_AT };
 
+// Pixels the picking row draws at a time through the 1:1 kernel.
+constexpr int64_t kChunk = 256;
+
 // A fresh effect record: every value 0.
 const int32_t kNoValues[18] = {};
 
@@ -178,6 +181,7 @@ int32_t TriBlend(TriKind kind, int32_t dstSurf, const SurfRect* dstRect, const S
   // with the scalar path.
   const int32_t apart = !BLTsameBuffer(src, dst) && !BLTsameBuffer(mask, dst) && !BLTscalarPath();
   const TriRowFn weighted = apart ? TriRowFast(st) : TriRowFor(st);
+  const BltRowFn kernel = BLTrowKernel(st);
   for (int64_t y = walk.top; y < walk.bottom; ++y) {
     const uint32_t* sp = BLTpixel(src, walk.left, y);
     const uint32_t* mp = BLTpixel(mask, walk.left + kx, y + ky);
@@ -188,9 +192,25 @@ int32_t TriBlend(TriKind kind, int32_t dstSurf, const SurfRect* dstRect, const S
       weighted(dp, sp, mp, walk.right - walk.left, w, st);
       continue;
     }
-    for (int64_t i = 0; i < walk.right - walk.left; ++i) {
-      const int32_t m = BLTmaskValue(mp[i], w);
-      if ((lo <= m && m < hi) || m >= top) dp[i] = BLTpixelRef(sp[i], dp[i], st);
+    if (!apart) {
+      for (int64_t i = 0; i < walk.right - walk.left; ++i) {
+        const int32_t m = BLTmaskValue(mp[i], w);
+        if ((lo <= m && m < hi) || m >= top) dp[i] = BLTpixelRef(sp[i], dp[i], st);
+      }
+      continue;
+    }
+    // Apart: the 1:1 kernel draws a chunk into a copy of the destination,
+    // and the pixels inside the band take its result.
+    for (int64_t c = 0; c < walk.right - walk.left; c += kChunk) {
+      const int32_t n = static_cast<int32_t>(Min(kChunk, walk.right - walk.left - c));
+      uint32_t tmp[kChunk];
+      for (int32_t i = 0; i < n; ++i) tmp[i] = dp[c + i];
+      kernel(tmp, sp + c, n, st);
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t m = BLTmaskValue(mp[c + i], w);
+        const uint32_t take = 0u - static_cast<uint32_t>((lo <= m && m < hi) | (m >= top));
+        dp[c + i] = (tmp[i] & take) | (dp[c + i] & ~take);
+      }
     }
   }
   return 1;
