@@ -169,3 +169,34 @@ TEST_F(BlitFilter, ClippingAndEmptyRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+const int32_t kExtremes[] = {0, 1, -1, 2, 23, 24, 1000, 2047, 2048, INT_MAX, INT_MIN, INT_MAX - 1, -65536};
+
+TEST(BlitFilterHostile, ExtremeValuesStayInsideTheSurfaces) {
+  Make(1, 20, 10);
+  Make(2, 12, 8);
+  std::mt19937 rng(10);
+  Random(2, &rng);
+  CObj o = Object();
+  BLTdrawObject = &o;
+  const size_t n = sizeof kExtremes / sizeof kExtremes[0];
+  for (int round = 0; round < 3000; ++round) {
+    auto pick = [&] { return rng() % 3 ? static_cast<int32_t>(rng() % 30) - 8 : kExtremes[rng() % n]; };
+    int32_t v[18] = {pick(), pick(), pick()};
+    const int32_t tone[4] = {pick(), pick(), pick(), pick()};
+    o.tone = pick();
+    o.alpha = pick();
+    o.alphaMode = pick();
+    o.drawMode = rng();
+    SurfRect d{pick(), pick(), pick(), pick()}, s{pick(), pick(), pick(), pick()};
+    SurfRect clip{pick(), pick(), pick(), pick()}, sclip{pick(), pick(), pick(), pick()};
+    const int32_t r = BLTfilter(1, &d, rng() % 2 ? &clip : nullptr, nullptr, 2, &s, rng() % 2 ? &sclip : nullptr,
+                                nullptr, 0, 0, 0, v, tone, 0, 0xFFFFFF);
+    ASSERT_EQ(r, 1);
+  }
+  BLTdrawObject = nullptr;
+}
+
+}  // namespace

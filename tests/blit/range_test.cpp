@@ -204,3 +204,31 @@ TEST_F(BlitRange, BadTablesAndRectanglesDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+const int32_t kExtremes[] = {0, 1, -1, 2, 5, 39, 40, 1000, 65535, INT_MAX, INT_MIN, INT_MAX - 1, -65536};
+
+TEST(BlitRangeHostile, ExtremeValuesStayInsideTheSurfaces) {
+  Make(1, 20, 10);
+  Make(2, 12, 8);
+  std::mt19937 rng(9);
+  Random(2, &rng);
+  ASSERT_EQ(WBUFalloc(kSlot, 6 * 30), 1);
+  for (int i = 0; i < 30; ++i) SetRow(i, kExtremes[i % 13], kExtremes[(i * 3) % 13], i % 4 - 1);
+  CObj o = Object();
+  BLTdrawObject = &o;
+  const size_t n = sizeof kExtremes / sizeof kExtremes[0];
+  for (int round = 0; round < 3000; ++round) {
+    auto pick = [&] { return rng() % 3 ? static_cast<int32_t>(rng() % 30) - 8 : kExtremes[rng() % n]; };
+    int32_t v[18] = {rng() % 4 ? kSlot : pick(), pick(), pick(), pick(), pick(), pick()};
+    SurfRect d{pick(), pick(), pick(), pick()}, s{pick(), pick(), pick(), pick()};
+    SurfRect clip{pick(), pick(), pick(), pick()}, sclip{pick(), pick(), pick(), pick()};
+    const int32_t r = BLTrange(1, &d, rng() % 2 ? &clip : nullptr, nullptr, 2, &s, rng() % 2 ? &sclip : nullptr,
+                               nullptr, 0, 0, 0, v, nullptr, 0, 0xFFFFFF);
+    ASSERT_EQ(r, 1);
+  }
+  BLTdrawObject = nullptr;
+}
+
+}  // namespace

@@ -289,3 +289,42 @@ TEST_F(BlitWarp, TableRowDrawsThroughTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+const int32_t kExtremes[] = {0, 1, -1, 2, 15, 16, 255, 256, 1000, 65535, INT_MAX, INT_MIN, INT_MAX - 1, -65536};
+
+// Extreme values everywhere draw what lies inside the surfaces or nothing;
+// the sanitizer build watches the reads and writes.
+TEST(BlitWarpHostile, ExtremeValuesStayInsideTheSurfaces) {
+  Make(1, 20, 10);
+  Make(2, 12, 8);
+  std::mt19937 rng(8);
+  Random(2, &rng);
+  ASSERT_EQ(WBUFalloc(kSlot, 4 + 4 * 6 * 4), 1);
+  const uint16_t head[2] = {6, 4};
+  std::memcpy(WorkBufTable[kSlot].data, head, 4);
+  for (int i = 0; i < 24; ++i) {
+    const int16_t p[2] = {static_cast<int16_t>(kExtremes[i % 14]), static_cast<int16_t>(kExtremes[(i * 5) % 14])};
+    std::memcpy(WorkBufTable[kSlot].data + 4 + 4 * i, p, 4);
+  }
+  CObj o = Object();
+  BLTdrawObject = &o;
+  const size_t n = sizeof kExtremes / sizeof kExtremes[0];
+  for (int round = 0; round < 3000; ++round) {
+    auto pick = [&] { return rng() % 3 ? static_cast<int32_t>(rng() % 9) - 2 : kExtremes[rng() % n]; };
+    int32_t v[18] = {rng() % 4 ? kSlot : pick(), pick(), pick(), pick(), pick(), pick(), pick()};
+    o.srcX = pick();
+    o.srcY = pick();
+    o.srcW = pick();
+    o.srcH = pick();
+    SurfRect d{pick(), pick(), pick(), pick()}, s{0, 0, 1, 1}, clip{pick(), pick(), pick(), pick()};
+    const int32_t r = BLTwarp(1, &d, rng() % 2 ? &clip : nullptr, nullptr, 2, &s, nullptr, nullptr, 0, 0, 0, v,
+                              nullptr, 0, 0xFFFFFF);
+    ASSERT_EQ(r, 1);
+  }
+  BLTdrawObject = nullptr;
+  WBUFfree(kSlot);
+}
+
+}  // namespace
