@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/hl_records.h"
 #include "platform/system.h"
 
 namespace {
@@ -74,4 +75,10 @@ int PLATinstanceLock(std::string_view name, const std::string& programFolder) {
   mkdir(dir.c_str(), 0700);
   size_t folderHash = std::hash<std::string>{}(programFolder);
   return PLATlockFile(dir + "/" + std::string(name) + "-headless-" + std::to_string(folderHash) + ".lock");
+}
+
+void HLclearRecords() {
+  std::lock_guard<std::mutex> hold(gLock);
+  gDebugLines.clear();
+  gBoxes.clear();
 }

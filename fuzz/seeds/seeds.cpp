@@ -1,0 +1,135 @@
+// Writes a seed corpus for every fuzz target into one folder per target,
+// made with the engine's own writers and the tests' fixture builders, and
+// the compiled forms of the project's own scripts.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fs/archive.h"
+#include "fs/scramble.h"
+#include "script/cmdtable.h"
+#include "script/compile_core.h"
+#include "script/trx.h"
+#include "support/fs_fixtures.h"
+#include "support/pic_bmp.h"
+#include "support/pic_png.h"
+#include "support/trx_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path gRoot;
+int gCount = 0;
+
+void put(const char* target, const std::string& name, const std::vector<uint8_t>& bytes) {
+  const fs::path dir = gRoot / target;
+  fs::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ++gCount;
+}
+
+std::vector<uint8_t> pattern(size_t n, int period) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>("abcabcabXYZ\n"[i % period]);
+  return v;
+}
+
+void archives() {
+  put("fpk", "plain", FpkImage("", {{"a.txt", FsBytes("alpha")}, {"b.bin", pattern(40, 5)}}));
+  put("fpk", "prefix", FpkImage("data\\", {{"x.txt", FsBytes("x")}, {"y.txt", FsBytes("yy")}}));
+  put("fpk", "scrambled",
+      FpkImage("", {{"s.txt", ScrambledImage(FsBytes("secret text")), FPK_ENTRY_SCRAMBLED}}));
+  put("fpk", "packed", FpkImage("", {{"p.fbx", FbxImage(pattern(300, 12), "TXT")}}));
+  const std::vector<uint8_t> inner = FpkImage("in\\", {{"c.txt", FsBytes("inner")}});
+  put("fpk", "nested", FpkImage("", {{"inner.fpk", inner}, {"z.txt", FsBytes("z")}}));
+  put("fpk", "empty", FpkImage("", {}));
+}
+
+void packed() {
+  put("fbx", "text", FbxImage(pattern(500, 12)));
+  put("fbx", "runs", FbxImage(std::vector<uint8_t>(2000, 7), "DAT"));
+  put("fbx", "short", FbxImage(FsBytes("ab")));
+  put("fbx", "empty", FbxImage({}));
+  std::vector<uint8_t> mixed;
+  for (int i = 0; i < 3000; ++i) mixed.push_back(static_cast<uint8_t>((i * 7) ^ (i >> 3)));
+  put("fbx", "mixed", FbxImage(mixed));
+}
+
+void scrambled() {
+  FSscrambleStartup();
+  put("scramble", "text", ScrambledImage(FsBytes("scrambled words")));
+  put("scramble", "odd", ScrambledImage(FsBytes("odd")));
+  put("scramble", "empty", ScrambledImage({}));
+  put("scramble", "long", ScrambledImage(pattern(256, 11)));
+}
+
+// The project's own script sources: the compiler's seeds, and their
+// compiled images the reader's.
+void scripts(const fs::path& source) {
+  int n = 0;
+  for (const char* folder : {"tests", "demo"}) {
+    for (const auto& e : fs::recursive_directory_iterator(source / folder)) {
+      if (!e.is_regular_file() || e.path().extension() != ".trs") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::vector<uint8_t> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string name = std::to_string(n++) + "-" + e.path().stem().string();
+      put("compile", name, text);
+      ScrCompilerReset();
+      ScrCompile(0, reinterpret_cast<const char*>(text.data()), static_cast<uint32_t>(text.size()));
+      if (ScrCompileErrors() == 0) put("trx", name, TRXwrite(ScrCompiled(), ScrStamp));
+    }
+  }
+  const char* snippets[] = {
+      ":start\n@0 = 1\nif @0 == 1\n@1 = 2\nelse\n@1 = 3\nendif\nWait 1\nJump \"start\"\n",
+      ":a\nswitch @3\ncase 1\n@4 = \"text\"\ncase 2\n@5 = 1.5\nendswitch\n",
+      ":loop\n$0 = $0 + 1\nWait 2\nJump \"loop\"\n",
+  };
+  for (const char* s : snippets) {
+    const std::string text(s);
+    put("compile", "snippet" + std::to_string(n++), std::vector<uint8_t>(text.begin(), text.end()));
+  }
+
+  TrxBuilder b;
+  b.Label("start").Int(1).Int(2).Cmd("Wait", 1).Str("start").Cmd("Jump", 1);
+  b.Block(1, BLK_IF2, 0).Block(1, BLK_ENDIF, b.Here() - 8);
+  put("trx", "built", b.Bytes());
+}
+
+void pictures() {
+  PicPngSpec rgb{2, 2, PIC_RGB, 8, false, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {}, {}};
+  put("png", "rgb", PicPngEncode(rgb));
+  PicPngSpec rgba{2, 1, PIC_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
+  put("png", "rgba", PicPngEncode(rgba));
+  PicPngSpec grey{3, 3, PIC_GREY, 4, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
+  put("png", "grey-interlaced", PicPngEncode(grey));
+  PicPngSpec pal{2, 2, PIC_PALETTE, 2, false, {0, 1, 2, 3}, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {0, 128}};
+  put("png", "palette", PicPngEncode(pal));
+  PicPngSpec ga{1, 2, PIC_GREY_ALPHA, 16, false, {100, 65535, 65535, 0}, {}, {}};
+  put("png", "grey-alpha16", PicPngEncode(ga));
+
+  put("bmp", "24", PicBmpEncode({3, 2, 24, {}, std::vector<uint8_t>(18, 0x40)}));
+  put("bmp", "32", PicBmpEncode({2, 2, 32, {}, std::vector<uint8_t>(16, 0x80)}));
+  put("bmp", "16", PicBmpEncode({3, 1, 16, {}, {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}}));
+  put("bmp", "8", PicBmpEncode({2, 2, 8, {0x000000FF, 0x0000FF00}, {0, 1, 1, 0}}));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+    return 2;
+  }
+  gRoot = argv[1];
+  archives();
+  packed();
+  scrambled();
+  scripts(VLMR_SOURCE_DIR);
+  pictures();
+  std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
+  return 0;
+}
