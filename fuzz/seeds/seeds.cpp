@@ -94,6 +94,38 @@ void scripts(const fs::path& source) {
     put("compile", "snippet" + std::to_string(n++), std::vector<uint8_t>(text.begin(), text.end()));
   }
 
+  // A statement of every command row with its least number of operands,
+  // and the row names as a dictionary for the compiler's target.
+  const fs::path dictPath = gRoot / "script.dict";
+  std::ofstream dict(dictPath, std::ios::binary);
+  for (int row = 0; row < SCR_ROW_COUNT; ++row) {
+    const ScrCmdDef& d = ScrCmdTable[row];
+    if (!d.name || !d.name[0]) continue;
+    dict << "\"";
+    for (const char* c = d.name; *c; ++c) {
+      const auto u = static_cast<unsigned char>(*c);
+      char esc[8];
+      if (u < 0x20 || u >= 0x7F || u == '"' || u == '\\') {
+        std::snprintf(esc, sizeof esc, "\\x%02X", u);
+        dict << esc;
+      } else {
+        dict << *c;
+      }
+    }
+    dict << "\"\n";
+    if (!(d.contexts & CTX_STATEMENT) || !d.handler) continue;
+    std::string text = ":start\n" + std::string(d.name);
+    const int args = d.minRight < 4 ? d.minRight : 4;
+    for (int a = 0; a < args; ++a) text += (a ? ", " : " ") + std::to_string(a + 1);
+    text += "\nWait 1\nJump \"start\"\n";
+    ScrCompilerReset();
+    ScrCompile(0, text.c_str(), static_cast<uint32_t>(text.size()));
+    if (ScrCompileErrors() != 0) continue;
+    const std::string name = "row" + std::to_string(row);
+    put("compile", name, std::vector<uint8_t>(text.begin(), text.end()));
+    put("trx", name, TRXwrite(ScrCompiled(), ScrStamp));
+  }
+
   TrxBuilder b;
   b.Label("start").Int(1).Int(2).Cmd("Wait", 1).Str("start").Cmd("Jump", 1);
   b.Block(1, BLK_IF2, 0).Block(1, BLK_ENDIF, b.Here() - 8);
