@@ -26,9 +26,50 @@ int64_t Max(int64_t a, int64_t b) { return a > b ? a : b; }
 int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
 
 // A rule byte plus its offset, summed in 16 bits (wrapping), clamped 0..255.
+// What one call of the row fixes before its walk.
+struct RuleCall {
+  BltSettings st;
+  const SurfRec *src, *dst, *rule;
+  const uint8_t* table;
+  BltRect walk, clip;
+  int16_t off[3];
+  int32_t nB, nG, nR;
+  int64_t ox, oy;  // destination position minus source position
+};
+
 int32_t RuleByte(uint32_t r, int i, int16_t offset) {
   const int16_t sum = static_cast<int16_t>(static_cast<int32_t>((r >> (8 * i)) & 0xFF) + offset);
   return sum < 0 ? 0 : (sum > 255 ? 255 : sum);
+}
+
+// The walk with the settings fixed at compile time (one of 32 loops). Scan
+// order: rows top to bottom, pixels left to right, each landing pixel
+// blended over what the ones before left there.
+template <int Mode, int Keyed, int AlphaOff, int Toned>
+void RuleWalk(const RuleCall& c) {
+  const int32_t A = c.st.alpha + 1;
+  for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
+    const uint32_t* rp = BLTpixel(c.rule, 0, y);
+    const uint32_t* sp = BLTpixel(c.src, 0, y);
+    for (int64_t x = c.walk.left; x < c.walk.right; ++x) {
+      const uint32_t r = rp[x];
+      const int32_t index = (RuleByte(r, 0, c.off[0]) >> (8 - c.nB)) |
+                            ((RuleByte(r, 1, c.off[1]) >> (8 - c.nG)) << c.nB) |
+                            ((RuleByte(r, 2, c.off[2]) >> (8 - c.nR)) << (c.nB + c.nG));
+      SprayEntry e;
+      std::memcpy(&e, c.table + static_cast<int64_t>(index) * 8, sizeof e);
+      if (e.weight == 0) continue;
+      const int64_t tx = x + c.ox + e.dx, ty = y + c.oy + e.dy;
+      if (tx < c.clip.left || tx >= c.clip.right || ty < c.clip.top || ty >= c.clip.bottom) continue;
+      uint32_t s = sp[x];
+      if (Keyed && s == c.st.key) continue;
+      if (Toned) s = BLTtonePixel(s, c.st);
+      const int32_t a = AlphaOff ? BLTscaleWeight(e.weight, A)
+                                 : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), e.weight), A);
+      uint32_t* dp = BLTpixel(c.dst, tx, ty);
+      *dp = BLTcombineAt(s, *dp, a, Mode);
+    }
+  }
 }
 
 }  // namespace
@@ -67,32 +108,23 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   }
   if (BLTempty(clip)) return 1;
 
-  const BltSettings st = BLTcallSettings(toneOffsets, colourKey);
-  const int16_t off[3] = {static_cast<int16_t>(static_cast<uint32_t>(v[4]) & 0xFFFF),
-                          static_cast<int16_t>(static_cast<uint32_t>(v[5]) & 0xFFFF),
-                          static_cast<int16_t>(static_cast<uint32_t>(v[6]) & 0xFFFF)};
-  const int32_t A = st.alpha + 1;
-  const int64_t ox = static_cast<int64_t>(dstRect->left) - s.left, oy = static_cast<int64_t>(dstRect->top) - s.top;
-  // Scan order: rows top to bottom, pixels left to right, each landing pixel
-  // blended over what the ones before left there.
-  for (int64_t y = walk.top; y < walk.bottom; ++y) {
-    for (int64_t x = walk.left; x < walk.right; ++x) {
-      const uint32_t r = *BLTpixel(rule, x, y);
-      const int32_t index = (RuleByte(r, 0, off[0]) >> (8 - nB)) | ((RuleByte(r, 1, off[1]) >> (8 - nG)) << nB) |
-                            ((RuleByte(r, 2, off[2]) >> (8 - nR)) << (nB + nG));
-      SprayEntry e;
-      std::memcpy(&e, table + static_cast<int64_t>(index) * 8, sizeof e);
-      if (e.weight == 0) continue;
-      const int64_t tx = x + ox + e.dx, ty = y + oy + e.dy;
-      if (tx < clip.left || tx >= clip.right || ty < clip.top || ty >= clip.bottom) continue;
-      uint32_t sp = *BLTpixel(src, x, y);
-      if (st.keyed && sp == st.key) continue;
-      if (st.tone < 255) sp = BLTtonePixel(sp, st);
-      const int32_t a = st.srcAlphaOff ? BLTscaleWeight(e.weight, A)
-                                       : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(sp >> 24), e.weight), A);
-      uint32_t* dp = BLTpixel(dst, tx, ty);
-      *dp = BLTcombineAt(sp, *dp, a, st.mode);
-    }
-  }
+  RuleCall c{};
+  c.st = BLTcallSettings(toneOffsets, colourKey);
+  c.src = src;
+  c.dst = dst;
+  c.rule = rule;
+  c.table = table;
+  c.walk = walk;
+  c.clip = clip;
+  for (int i = 0; i < 3; ++i) c.off[i] = static_cast<int16_t>(static_cast<uint32_t>(v[4 + i]) & 0xFFFF);
+  c.nB = nB;
+  c.nG = nG;
+  c.nR = nR;
+  c.ox = static_cast<int64_t>(dstRect->left) - s.left;
+  c.oy = static_cast<int64_t>(dstRect->top) - s.top;
+  BLTwithSettings(c.st, [&c]<int M, int K, int A, int T>() {
+    RuleWalk<M, K, A, T>(c);
+    return 0;
+  });
   return 1;
 }

@@ -115,33 +115,12 @@ void TriRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* m, int64_t n, co
   if (i < n) TriRow<Mode, Keyed, AlphaOff, Toned>(d + i, s + i, m + i, n - i, w, st);
 }
 
-template <int Mode, int Keyed>
-constexpr TriRowFn kTriRow4[4] = {TriRow<Mode, Keyed, 0, 0>, TriRow<Mode, Keyed, 0, 1>, TriRow<Mode, Keyed, 1, 0>,
-                                  TriRow<Mode, Keyed, 1, 1>};
-template <int Mode, int Keyed>
-constexpr TriRowFn kTriRowSse2[4] = {TriRowSse2<Mode, Keyed, 0, 0>, TriRowSse2<Mode, Keyed, 0, 1>,
-                                     TriRowSse2<Mode, Keyed, 1, 0>, TriRowSse2<Mode, Keyed, 1, 1>};
-
 TriRowFn TriRowFast(const BltSettings& st) {
-  const int32_t v = (st.srcAlphaOff ? 2 : 0) + (st.tone < 255 ? 1 : 0);
-  const int32_t key = st.keyed ? 1 : 0;
-  switch (st.mode) {
-    case BLT_MODE_ADD: return key ? kTriRowSse2<BLT_MODE_ADD, 1>[v] : kTriRowSse2<BLT_MODE_ADD, 0>[v];
-    case BLT_MODE_SUB: return key ? kTriRowSse2<BLT_MODE_SUB, 1>[v] : kTriRowSse2<BLT_MODE_SUB, 0>[v];
-    case BLT_MODE_BLEND: return key ? kTriRowSse2<BLT_MODE_BLEND, 1>[v] : kTriRowSse2<BLT_MODE_BLEND, 0>[v];
-    default: return key ? kTriRowSse2<BLT_MODE_PLAIN, 1>[v] : kTriRowSse2<BLT_MODE_PLAIN, 0>[v];
-  }
+  return BLTwithSettings(st, []<int M, int K, int A, int T>() -> TriRowFn { return TriRowSse2<M, K, A, T>; });
 }
 
 TriRowFn TriRowFor(const BltSettings& st) {
-  const int32_t v = (st.srcAlphaOff ? 2 : 0) + (st.tone < 255 ? 1 : 0);
-  const int32_t key = st.keyed ? 1 : 0;
-  switch (st.mode) {
-    case BLT_MODE_ADD: return key ? kTriRow4<BLT_MODE_ADD, 1>[v] : kTriRow4<BLT_MODE_ADD, 0>[v];
-    case BLT_MODE_SUB: return key ? kTriRow4<BLT_MODE_SUB, 1>[v] : kTriRow4<BLT_MODE_SUB, 0>[v];
-    case BLT_MODE_BLEND: return key ? kTriRow4<BLT_MODE_BLEND, 1>[v] : kTriRow4<BLT_MODE_BLEND, 0>[v];
-    default: return key ? kTriRow4<BLT_MODE_PLAIN, 1>[v] : kTriRow4<BLT_MODE_PLAIN, 0>[v];
-  }
+  return BLTwithSettings(st, []<int M, int K, int A, int T>() -> TriRowFn { return TriRow<M, K, A, T>; });
 }
 
 int32_t TriBlend(TriKind kind, int32_t dstSurf, const SurfRect* dstRect, const SurfRect* dstClip, int32_t srcSurf,
@@ -224,21 +203,6 @@ int32_t BLTmaskValue(uint32_t m, const int16_t w[4]) {
   sum = Sat16(sum + static_cast<int16_t>(Chan(m, 2) * w[2]));
   sum = Sat16(sum + w[3]);
   return Clamp255(sum);
-}
-
-uint32_t BLTcombineAt(uint32_t s, uint32_t d, int32_t a, int32_t mode) {
-  uint32_t out = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t ws = BLTweight(Chan(s, i), a);
-    int32_t c;
-    switch (mode) {
-      case BLT_MODE_ADD: c = ws + Chan(d, i); break;
-      case BLT_MODE_SUB: c = Chan(d, i) - ws; break;
-      default: c = ws + BLTweight(Chan(d, i), 255 - a); break;
-    }
-    out |= static_cast<uint32_t>(Clamp255(c)) << (8 * i);
-  }
-  return out;
 }
 
 uint32_t BLTtriPixel(uint32_t s, uint32_t d, int32_t m, const BltSettings& st) {

@@ -21,8 +21,46 @@ inline int32_t BLTscaleWeight(int32_t x, int32_t y) {
 // Source s (after the tone stage) combined with destination d at weight a
 // by the mode: blend W(s, a) + W(d, 255 - a), add W(s, a) + d, subtract
 // d - W(s, a); every byte clamped to 0..255 and all four written.
-uint32_t BLTcombineAt(uint32_t s, uint32_t d, int32_t a, int32_t mode);
+inline uint32_t BLTcombineAt(uint32_t s, uint32_t d, int32_t a, int32_t mode) {
+  uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t sc = static_cast<int32_t>((s >> (8 * i)) & 0xFF), dc = static_cast<int32_t>((d >> (8 * i)) & 0xFF);
+    const int32_t ws = BLTweight(sc, a);
+    int32_t c = mode == BLT_MODE_ADD ? ws + dc : (mode == BLT_MODE_SUB ? dc - ws : ws + BLTweight(dc, 255 - a));
+    c = c < 0 ? 0 : (c > 255 ? 255 : c);
+    out |= static_cast<uint32_t>(c) << (8 * i);
+  }
+  return out;
+}
 
 // One pixel of the weighted mask rows (kinds 2 and 35) for mask value m;
 // returns the new destination pixel.
 uint32_t BLTtriPixel(uint32_t s, uint32_t d, int32_t m, const BltSettings& st);
+
+// Calls pick.template operator()<Mode, Keyed, AlphaOff, Toned>() for the
+// settings, so that a row can take one of 32 loops fixed at compile time.
+template <int Mode, typename F>
+auto BLTwithFlags(const BltSettings& st, F pick) {
+  if (st.keyed) {
+    if (st.srcAlphaOff)
+      return st.tone < 255 ? pick.template operator()<Mode, 1, 1, 1>() : pick.template operator()<Mode, 1, 1, 0>();
+    return st.tone < 255 ? pick.template operator()<Mode, 1, 0, 1>() : pick.template operator()<Mode, 1, 0, 0>();
+  }
+  if (st.srcAlphaOff)
+    return st.tone < 255 ? pick.template operator()<Mode, 0, 1, 1>() : pick.template operator()<Mode, 0, 1, 0>();
+  return st.tone < 255 ? pick.template operator()<Mode, 0, 0, 1>() : pick.template operator()<Mode, 0, 0, 0>();
+}
+
+template <typename F>
+auto BLTwithSettings(const BltSettings& st, F pick) {
+  switch (st.mode) {
+    case BLT_MODE_ADD:
+      return BLTwithFlags<BLT_MODE_ADD>(st, pick);
+    case BLT_MODE_SUB:
+      return BLTwithFlags<BLT_MODE_SUB>(st, pick);
+    case BLT_MODE_BLEND:
+      return BLTwithFlags<BLT_MODE_BLEND>(st, pick);
+    default:
+      return BLTwithFlags<BLT_MODE_PLAIN>(st, pick);
+  }
+}
