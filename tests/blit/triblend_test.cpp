@@ -189,6 +189,32 @@ TEST_F(BlitTriBlend, BandFastWalkMatchesTheScalarWalk) {
   }
 }
 
+// One surface as source and destination, drawn one pixel to the right: each
+// pixel is read just before its destination pixel is written, so a pixel
+// already drawn is read again.
+TEST_F(BlitTriBlend, OneSurfaceOnBothSidesIsWalkedInOrder) {
+  std::mt19937 rng(31);
+  Make(DST, 9, 2);
+  Make(MASK, 9, 2);
+  Random(DST, &rng);
+  Random(MASK, &rng);
+  const std::vector<uint32_t> before = Pixels(DST), m = Pixels(MASK);
+  const int32_t v[18] = {1, 0, 0, 30};
+  const int16_t w[4] = {1, 0, 0, 30};
+  CObj o = Object(1, 200, 255, 0x10001);
+  BLTdrawObject = &o;
+  SurfRect sr{0, 0, 8, 2}, dr{1, 0, 0, 0};
+  ASSERT_EQ(BLTcall(ROW_WEIGHT, DST, &dr, nullptr, nullptr, DST, &sr, nullptr, nullptr, MASK, v, kZero, 0xFFFFFF), 1);
+  const BltSettings st = BLTsettings(0x10001, 255, 200, 1, kZero, 0xFFFFFF);
+  std::vector<uint32_t> want = before;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      want[y * 9 + x + 1] = BLTtriPixel(want[y * 9 + x], want[y * 9 + x + 1], BLTmaskValue(m[y * 9 + x], w), st);
+    }
+  }
+  EXPECT_EQ(Pixels(DST), want);
+}
+
 TEST_F(BlitTriBlend, BandPicksThePixelsDrawnAsThe1to1Blitter) {
   struct Case {
     int32_t lo, hi, top;
