@@ -65,14 +65,14 @@ TEST(BlitTable, PendingAndBuiltInEffectRowsDraw) {
   Fill(2, 0xFF0000FFu);
   SurfRect clip{0, 0, 8, 8};
   const int32_t zero[4] = {0, 0, 0, 0}, values[18] = {};
-  // Kind 5 (row 37) draws as a plain object and ignores its values; kind 0
-  // (row 32) is not built and draws nothing.
+  // Kind 5 (row 37) draws as a plain object and ignores its values; the
+  // function of rows not built yet draws nothing.
   SurfRect s{0, 0, 4, 4}, d{0, 0, 0, 0};
   EXPECT_EQ(BLTcall(37, 1, &d, &clip, nullptr, 2, &s, &clip, nullptr, 99, values, zero, 0xFFFFFF), 1);
   EXPECT_EQ(Get(1, 3, 3), 0xFF0000FFu);
   EXPECT_EQ(Get(1, 4, 4), 5u);
   Fill(1, 5);
-  EXPECT_EQ(BLTcall(32, 1, &d, &clip, nullptr, 2, &s, &clip, nullptr, 0, values, zero, 0xFFFFFF), 0);
+  EXPECT_EQ(BLTpendingRow(1, &d, &clip, nullptr, 2, &s, &clip, nullptr, 0, 0, 0, values, zero, 0, 0xFFFFFF), 0);
   EXPECT_EQ(Pixels(1), std::vector<uint32_t>(64, 5u));
 }
 

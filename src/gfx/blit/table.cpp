@@ -21,14 +21,14 @@ constexpr RowDef kRows[BLT_ROWS] = {
     G, G, G, G, G, G, G, G,                                          // 0-7
     S, S, S, S, S, S, S, S,                                          // 8-15
     G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G,                  // 16-31
-    P("BLTfill"), P("BLTwave"), {BLTtriBlend, "BLTtriBlend"}, P("BLTrotZoom"),   // 32-35: kinds 0-3
+    {BLTfill, "BLTfill"}, {BLTwave, "BLTwave"}, {BLTtriBlend, "BLTtriBlend"}, P("BLTrotZoom"),   // 32-35: kinds 0-3
     G, G,                                                            // 36-37: kinds 4, 5
     P("BLTline"), P("BLTpolyline"),                                  // 38-39: kinds 6, 7
     G, G, G, G, G, G, G,                                             // 40-46: kinds 8-14
     {BLTmulti, "BLTmulti"},                                          // 47: kind 15
     G,                                                               // 48: kind 16
     {BLThalf, "BLThalf"},                                            // 49: kind 17
-    {BLTruleBlend, "BLTruleBlend"}, P("BLTlut"), P("BLTmosaic"), {BLTwarp, "BLTwarp"},    // 50-53: kinds 18-21
+    {BLTruleBlend, "BLTruleBlend"}, {BLTlut, "BLTlut"}, {BLTmosaic, "BLTmosaic"}, {BLTwarp, "BLTwarp"},    // 50-53: kinds 18-21
     {BLTrange, "BLTrange"}, {BLTfilter, "BLTfilter"},                                 // 54-55: kinds 22, 23
     G, G, G, G, G,                                                   // 56-60: kinds 24-28
     {BLTnumber, "BLTnumber"},                                        // 61: kind 29
