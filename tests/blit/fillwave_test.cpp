@@ -35,6 +35,8 @@ TEST(BlitFill, ComposesTheColourByTheObjectSettings) {
       {1, 128, 255, 0xFF804020u, 0xFF102030u, 0xFE483028u, {}},
       // Mode 2 at alpha 128: the colour added at half strength.
       {2, 128, 255, 0xFF804020u, 0xFF102030u, 0xFF504040u, {}},
+      // Mode 2 at alpha 1: a = (255 * 2) >> 8 = 1, a 1/128 share.
+      {2, 1, 255, 0xFF804020u, 0xFF102030u, 0xFF112030u, {}},
       // Mode 3 at alpha 255 stays a subtraction of the whole colour.
       {3, 255, 255, 0xFF804020u, 0xFF102030u, 0x00000010u, {}},
       // Colour alpha 0: nothing changes in modes 0, 1 and 3.
