@@ -15,9 +15,6 @@
   X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
   X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
-  X("blit row 35: BLTrotZoom, effect kind 3 (draws nothing)", "gfx/blit")                           \
-  X("blit row 38: BLTline, effect kind 6 (draws nothing)", "gfx/blit")                              \
-  X("blit row 39: BLTpolyline, effect kind 7 (draws nothing)", "gfx/blit")                          \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \

@@ -81,6 +81,18 @@ int32_t BLTfill(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
 int32_t BLTwave(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights, int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights, int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues, const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
 int32_t BLTlut(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights, int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights, int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues, const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
 int32_t BLTmosaic(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights, int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights, int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues, const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
+int32_t BLTrotZoom(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,
+                   int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights,
+                   int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
+                   const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
+int32_t BLTline(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,
+                   int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights,
+                   int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
+                   const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
+int32_t BLTpolyline(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,
+                   int32_t srcSurf, SurfRect* srcRect, const SurfRect* srcClip, const int32_t* srcWeights,
+                   int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
+                   const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
 // The row of every effect kind whose drawing is not built yet: draws nothing
 // and gives 0 (see common/pending.h).
 int32_t BLTpendingRow(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,

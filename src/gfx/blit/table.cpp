@@ -21,9 +21,9 @@ constexpr RowDef kRows[BLT_ROWS] = {
     G, G, G, G, G, G, G, G,                                          // 0-7
     S, S, S, S, S, S, S, S,                                          // 8-15
     G, G, G, G, G, G, G, G, G, G, G, G, G, G, G, G,                  // 16-31
-    {BLTfill, "BLTfill"}, {BLTwave, "BLTwave"}, {BLTtriBlend, "BLTtriBlend"}, P("BLTrotZoom"),   // 32-35: kinds 0-3
+    {BLTfill, "BLTfill"}, {BLTwave, "BLTwave"}, {BLTtriBlend, "BLTtriBlend"}, {BLTrotZoom, "BLTrotZoom"},  // 32-35: kinds 0-3
     G, G,                                                            // 36-37: kinds 4, 5
-    P("BLTline"), P("BLTpolyline"),                                  // 38-39: kinds 6, 7
+    {BLTline, "BLTline"}, {BLTpolyline, "BLTpolyline"},                // 38-39: kinds 6, 7
     G, G, G, G, G, G, G,                                             // 40-46: kinds 8-14
     {BLTmulti, "BLTmulti"},                                          // 47: kind 15
     G,                                                               // 48: kind 16
