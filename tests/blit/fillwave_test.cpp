@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "script/random.h"
 
 using namespace blittest;
@@ -65,6 +66,31 @@ TEST(BlitFill, ComposesTheColourByTheObjectSettings) {
       }
     }
     BLTdrawObject = nullptr;
+  }
+}
+
+TEST(BlitFill, FastLoopsGiveTheScalarBytes) {
+  std::mt19937 rng(11);
+  const int32_t tone[4] = {5, -3, 40, 7};
+  for (int32_t mode : {0, 1, 2, 3}) {
+    for (int32_t alpha : {1, 128, 200, 255}) {
+      const uint32_t colour = rng();
+      std::vector<uint32_t> out[2];
+      for (int32_t scalar : {0, 1}) {
+        Make(1, 13, 3);
+        std::mt19937 same(static_cast<uint32_t>(mode * 1000 + alpha));
+        Random(1, &same);
+        CObj o = Object(mode, alpha, alpha == 200 ? 90 : 255);
+        BLTdrawObject = &o;
+        BLTsetScalarPath(scalar);
+        SurfRect clip{0, 0, 13, 3};
+        EXPECT_EQ(FillRow(1, {0, 0, 0, 0}, {0, 0, 11, 3}, &clip, colour, tone), 1);
+        out[scalar] = Pixels(1);
+      }
+      BLTsetScalarPath(0);
+      BLTdrawObject = nullptr;
+      EXPECT_EQ(out[0], out[1]) << mode << " " << alpha;
+    }
   }
 }
 
