@@ -150,6 +150,31 @@ TEST_F(Lines, SlantedBandRampsOnItsLongEdgesAndClipsInPlace) {
   }
 }
 
+TEST_F(Lines, SteepBandFollowsItsBoundaryFraction) {
+  // (20, 2)-(26, 34), width 2: the left boundary moves less than a pixel a
+  // row, so each row's coverage is shifted by the boundary's fraction and
+  // the edges ramp smoothly (row 7 starts a boundary pixel and is unshifted).
+  Line(20, 2, 26, 34, 2);
+  const struct {
+    int y, x0;
+    int a[5];
+  } rows[] = {{4, 18, {0, 111, 255, 143, 0}},
+              {7, 19, {0, 239, 255, 15, 0}},
+              {15, 20, {0, 127, 255, 127, 0}},
+              {29, 22, {0, 0, 255, 255, 0}}};
+  for (const auto& r : rows) {
+    for (int i = 0; i < 5; ++i) {
+      const uint32_t s = static_cast<uint32_t>(r.a[i] + 1) >> 1, d = static_cast<uint32_t>(256 - r.a[i]) >> 1;
+      uint32_t want = 0;
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t c = (kColour >> (8 * k)) & 0xFF, o = (kBack >> (8 * k)) & 0xFF;
+        want |= ((c * s >> 7) + (o * d >> 7)) << (8 * k);
+      }
+      EXPECT_EQ(Get(1, r.x0 + i, r.y), want) << r.x0 + i << "," << r.y;
+    }
+  }
+}
+
 TEST_F(Lines, InputThatDrawsNothing) {
   struct Case {
     const char* what;
