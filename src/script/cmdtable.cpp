@@ -4,6 +4,7 @@
 
 #include "gfx/clip.h"
 #include "gfx/cmd_cobj.h"
+#include "gfx/cmd_fx.h"
 #include "gfx/cmd_disp.h"
 #include "gfx/cmd_surf.h"
 #include "script/args.h"
@@ -214,21 +215,21 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CReductXY", PARSE_CMD, cmdCReductXY, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 5, 0},  // 189
     {"CReductR", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 190
     {"CRotate", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 8, 0},  // 191
-    {"CSrcA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 192 cmdCSrcA
+    {"CSrcA", PARSE_CMD, cmdCSrcA, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 192
     {"CToneC", PARSE_CMD, cmdCToneC, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 193
     {"CAlphaM", PARSE_CMD, cmdCAlphaM, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 194
     {"CSrcC", PARSE_CMD, cmdCSrcC, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 195
-    {"CSrcAC", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 196 cmdCSrcAC
+    {"CSrcAC", PARSE_CMD, cmdCSrcAC, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 196
     {"CClip", PARSE_CMD, cmdCClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 197 cmdCClip
-    {"CExtDraw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 198 cmdCExtDraw
-    {"CExtPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 199 cmdCExtPrm
+    {"CExtDraw", PARSE_CMD, cmdCExtDraw, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 198
+    {"CExtPrm", PARSE_CMD, cmdCExtPrm, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 199
     {"COvl", PARSE_CMD, cmdCOvl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 200
     {"CCell", PARSE_CMD, cmdCCell, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 201
-    {"CCellA", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 202 cmdCCellA
+    {"CCellA", PARSE_CMD, cmdCCellA, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 202
     {"CCopy", PARSE_CMD, cmdCCopy, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 203
     {"CCopyReg", PARSE_CMD, cmdCCopyReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 204
-    {"CWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 205 cmdCWrk
-    {"CLWrk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 206 cmdCLWrk
+    {"CWrk", PARSE_CMD, cmdCWrk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 205
+    {"CLWrk", PARSE_CMD, cmdCLWrk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 206
     {"CAdjMsg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 207 cmdCAdjMsg
     {"Write", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 208 cmdWrite
     {"DispOff", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 209 cmdDispOff

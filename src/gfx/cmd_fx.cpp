@@ -1,0 +1,160 @@
+#include "gfx/cmd_fx.h"
+
+#include "gfx/blit/cext.h"
+#include "gfx/cmd_args.h"
+#include "gfx/cmd_cobj.h"
+#include "gfx/surface.h"
+#include "script/interp.h"
+#include "script/vm.h"
+
+namespace {
+
+// One step of a timed change on o: starts the wait and applies the change,
+// or counts a running wait down; holds the task while time remains.
+template <typename Apply>
+void TimedStep(CObj* o, int32_t wait, Apply apply) {
+  if (o->waitCounter < 1) {
+    o->waitCounter = static_cast<int32_t>(static_cast<int64_t>(wait) * FX_FRAME_MS);
+    apply();
+  } else {
+    o->waitCounter -= FX_FRAME_MS;
+  }
+  if (o->waitCounter > 0) VM.resultFlags |= VM_REPEAT | VM_YIELD;
+}
+
+void SetChanged(CObj* o, int32_t* field, int32_t v) {
+  if (*field != v) {
+    *field = v;
+    o->changed = 1;
+  }
+}
+
+// The entry CWrk and CLWrk name: a negative number is the running task's.
+int32_t WorkEntry(int32_t n) { return n < 0 ? VM.curTaskIndex : n; }
+
+// Runs op on *reg, or for an op outside the table stores *reg into
+// variable number value.
+void WorkOp(int32_t* reg, int32_t value, int32_t op) {
+  if (!FXapplyOp(reg, value, op) && value >= 0) VMvarSet(value, *reg);
+}
+
+}  // namespace
+
+int FXapplyOp(int32_t* reg, int32_t value, int32_t op) {
+  const uint32_t u = static_cast<uint32_t>(*reg), w = static_cast<uint32_t>(value);
+  const int32_t v = *reg;
+  switch (op) {
+    case 0: *reg = value; break;
+    case 1: *reg = static_cast<int32_t>(u | w); break;
+    case 2: *reg = static_cast<int32_t>(u & ~w); break;
+    case 3: *reg = static_cast<int32_t>(u & w); break;
+    case 4: *reg = static_cast<int32_t>(u ^ w); break;
+    case 16: *reg = static_cast<int32_t>(u + w); break;
+    case 17: *reg = static_cast<int32_t>(u - w); break;
+    case 18:
+    case 34: *reg = static_cast<int32_t>(u * w); break;
+    case 19: *reg = value == 0 ? 0 : value == -1 ? static_cast<int32_t>(0u - u) : v / value; break;
+    case 20: *reg = value == 0 || value == -1 ? 0 : v % value; break;
+    case 35: *reg = w == 0 ? 0 : static_cast<int32_t>(u / w); break;
+    default: return 0;
+  }
+  return 1;
+}
+
+void cmdCSrcA(VMargs* a) {
+  CObj* o = CmdObj(CmdInt(a, -1));
+  const int32_t wait = CmdInt(a, 0);
+  if (!o) return;
+  const int32_t sx = CmdInt(a, o->srcX), sy = CmdInt(a, o->srcY);
+  const int32_t sw = CmdInt(a, 0), sh = CmdInt(a, o->srcH);
+  if (VMreplayGuard()) return;
+  if (wait < 0) {
+    o->waitCounter = 0;
+    return;
+  }
+  TimedStep(o, wait, [&] {
+    SetChanged(o, &o->srcX, sx);
+    SetChanged(o, &o->srcY, sy);
+    if (sw != 0) {
+      SetChanged(o, &o->srcW, sw);
+      SetChanged(o, &o->srcH, sh);
+    }
+  });
+}
+
+void cmdCSrcAC(VMargs* a) {
+  CObj* o = CmdObj(CmdInt(a, -1));
+  const int32_t wait = CmdInt(a, 0);
+  int32_t v[6];
+  for (int32_t& x : v) x = CmdInt(a, CMD_KEEP);
+  if (VMreplayGuard() || !o) return;
+  if (wait < 0) {
+    o->waitCounter = 0;
+    return;
+  }
+  int32_t* fields[6] = {&o->srcX, &o->srcY, &o->srcW, &o->srcH, &o->anchorX, &o->anchorY};
+  TimedStep(o, wait, [&] {
+    for (int i = 0; i < 6; ++i)
+      if (v[i] != CMD_KEEP) SetChanged(o, fields[i], v[i]);
+  });
+}
+
+void cmdCCellA(VMargs* a) {
+  const int32_t n = CmdInt(a, -1), cell = CmdInt(a, 0), wait = CmdInt(a, 0);
+  CObj* o = CmdObj(n);
+  if (VMreplayGuard() || !o) return;
+  TimedStep(o, wait < 0 ? 0 : wait, [&] { DXGLapplyCell(n, cell, -1); });
+}
+
+void cmdCExtDraw(VMargs* a) {
+  const int32_t n = CmdInt(a, -1), kind = CmdInt(a, 0);
+  if (VMreplayGuard()) return;
+  CObj* o = CmdObj(n);
+  if (kind == -1) {
+    if (!o) {
+      CExtPurge();
+      return;
+    }
+    CExtFree(o->effectHandle);
+    o->effectHandle = 0;
+    o->effectKind = 0;
+  } else {
+    if (!o) return;
+    const int32_t h = CExtFind(n);
+    if (h == 0) return;  // every record is taken: the object draws as before
+    o->effectHandle = h;
+    o->effectKind = kind + 1;
+  }
+  o->changed = 1;
+}
+
+void cmdCExtPrm(VMargs* a) {
+  CObj* o = CmdObj(CmdInt(a, -1));
+  const int32_t index = CmdInt(a, 0), value = CmdInt(a, 0), op = CmdInt(a, 0);
+  if (VMreplayGuard() || !o) return;
+  if (op == 255) {
+    const CExtRec* r = CExtGet(o->effectHandle);
+    if (r && index >= 0 && index < CEXT_VALUES) VMvarSet(value, r->values[index]);
+    return;
+  }
+  if (!CExtGet(o->effectHandle) || index < 0 || index >= CEXT_VALUES) return;
+  CExtApply(o->effectHandle, index, value, op);
+  o->changed = 1;
+}
+
+void cmdCWrk(VMargs* a) {
+  const int32_t n = WorkEntry(CmdInt(a, -1));
+  const int32_t reg = CmdInt(a, 0), value = CmdInt(a, 0), op = CmdInt(a, 0);
+  if (VMreplayGuard() || n < 0 || n > COBJ_SYSTEM || reg < 0 || reg > 3) return;
+  CObj* o = CObjGet(n);
+  if (!o) return;
+  WorkOp(&o->work[reg], value, op);
+}
+
+void cmdCLWrk(VMargs* a) {
+  const int32_t n = WorkEntry(CmdInt(a, -1));
+  const int32_t index = CmdInt(a, 0), value = CmdInt(a, 0), op = CmdInt(a, 0);
+  if (VMreplayGuard() || n < 0 || n > COBJ_SYSTEM || index < 0 || index >= VM_LOCALS || !CObjGet(n)) return;
+  int32_t* reg = &TaskLocalVars[n * VM_LOCALS + index];
+  WorkOp(reg, value, op);
+}
