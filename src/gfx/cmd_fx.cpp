@@ -3,9 +3,11 @@
 #include "gfx/blit/cext.h"
 #include "gfx/cmd_args.h"
 #include "gfx/cmd_cobj.h"
+#include "gfx/display.h"
 #include "gfx/surface.h"
 #include "script/interp.h"
 #include "script/vm.h"
+#include "text/text.h"
 
 namespace {
 
@@ -157,4 +159,40 @@ void cmdCLWrk(VMargs* a) {
   if (VMreplayGuard() || n < 0 || n > COBJ_SYSTEM || index < 0 || index >= VM_LOCALS || !CObjGet(n)) return;
   int32_t* reg = &TaskLocalVars[n * VM_LOCALS + index];
   WorkOp(reg, value, op);
+}
+
+void cmdCAdjMsg(VMargs* a) {
+  CObj* o = CmdObj(CmdInt(a, -1));
+  const int32_t x = CmdInt(a, 0), y = CmdInt(a, 0);
+  if (VMreplayGuard() || !o) return;
+  // Text drawn without smoothing is drawn at double size.
+  const uint32_t f = TextSmoothOff ? 2 : 1;
+  const auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
+  o->srcX = static_cast<int32_t>((u(o->srcX) - u(x)) * f + u(x));
+  o->srcY = static_cast<int32_t>((u(o->srcY) - u(y)) * f + u(y));
+  o->srcW = static_cast<int32_t>(u(o->srcW) * 2);
+  o->srcH = static_cast<int32_t>(u(o->srcH) * 2);
+}
+
+void cmdDispOff(VMargs*) {
+  if (VMreplayGuard()) return;
+  for (int n = 0; n < COBJ_SYSTEM; ++n) {
+    CObj* o = CObjGet(n);
+    if (!o) continue;
+    o->changed = 1;
+    o->shown = 0;
+  }
+  DXGLfillRect(1001, nullptr, 0);
+}
+
+void cmdScreenPos(VMargs* a) {
+  const int32_t x = CmdInt(a, 0), y = CmdInt(a, 0);
+  if (VMreplayGuard()) return;
+  ScreenOffset.dx = x;
+  ScreenOffset.dy = y;
+}
+
+// Accepted for the scripts that use it; the picture is not clipped by it.
+void cmdScreenClip(VMargs* a) {
+  for (int i = 0; i < 4; ++i) CmdInt(a, 0);
 }

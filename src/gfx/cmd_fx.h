@@ -22,3 +22,7 @@ void cmdCExtDraw(VMargs* a);
 void cmdCExtPrm(VMargs* a);
 void cmdCWrk(VMargs* a);
 void cmdCLWrk(VMargs* a);
+void cmdCAdjMsg(VMargs* a);
+void cmdDispOff(VMargs* a);
+void cmdScreenPos(VMargs* a);
+void cmdScreenClip(VMargs* a);

@@ -7,7 +7,10 @@
 #include "gfx/blit/cext.h"
 #include "gfx/cmd_cobj.h"
 #include "render_fixture.h"
+#include "gfx/display.h"
+#include "gfx/surface.h"
 #include "script/vm.h"
+#include "text/text.h"
 
 namespace {
 
@@ -175,6 +178,44 @@ TEST(TimedCommands, SourceChangeHoldsForTheWaitSteps) {
     EXPECT_EQ(RunCmd(cmdCSrcAC, {n, 3, 1, 1, 1, 1, 1, 1}), 0u);
     EXPECT_EQ(RunCmd(cmdCCellA, {n, 0, 3}), 0u);
   }
+}
+
+TEST(MessageAndScreenCommands, AdjMsgDoublesBySmoothing) {
+  const struct {
+    int32_t smoothOff;
+    std::vector<int32_t> want;
+  } cases[] = {{1, {120, 70, 80, 40}}, {0, {110, 60, 80, 40}}};
+  for (const auto& c : cases) {
+    CObj* o = Made(5);
+    o->srcX = 110, o->srcY = 60, o->srcW = 40, o->srcH = 20;
+    TextSmoothOff = c.smoothOff;
+    RunCmd(cmdCAdjMsg, {5, 100, 50});
+    EXPECT_EQ((std::vector<int32_t>{o->srcX, o->srcY, o->srcW, o->srcH}), c.want) << c.smoothOff;
+    EXPECT_EQ(o->changed, 0);
+  }
+  for (int32_t n : {6, -1, 1500}) RunCmd(cmdCAdjMsg, {n, 1, 1});
+  EXPECT_EQ(CObjGet(6), nullptr);
+}
+
+TEST(MessageAndScreenCommands, DispOffHidesEverythingAndBlanksTheBackBuffer) {
+  ASSERT_TRUE(OpenDisplay());
+  DXGLfillRect(1001, nullptr, 0xFF123456u);
+  CObj* a = Made(3);
+  CObj* b = Made(1499);
+  a->shown = b->shown = 1;
+  RunCmd(cmdDispOff, {});
+  EXPECT_EQ(a->shown + b->shown, 0);
+  EXPECT_EQ(a->changed + b->changed, 2);
+  EXPECT_EQ(PxAt(1001, 0, 0), 0u);
+  EXPECT_EQ(PxAt(1001, 799, 599), 0u);
+
+  RunCmd(cmdScreenPos, {12, -7});
+  EXPECT_EQ(ScreenOffset.dx, 12);
+  EXPECT_EQ(ScreenOffset.dy, -7);
+  RunCmd(cmdScreenClip, {1, 2, 3, 4});
+  RunCmd(cmdScreenPos, {});
+  EXPECT_EQ(ScreenOffset.dx, 0);
+  EXPECT_EQ(ScreenOffset.dy, 0);
 }
 
 }  // namespace
