@@ -1,10 +1,13 @@
 #include "gfx/cmd_fx.h"
 
+#include <cstring>
+
 #include "gfx/blit/cext.h"
 #include "gfx/cmd_args.h"
 #include "gfx/cmd_cobj.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
+#include "input/input.h"
 #include "script/interp.h"
 #include "script/vm.h"
 #include "text/text.h"
@@ -195,4 +198,33 @@ void cmdScreenPos(VMargs* a) {
 // Accepted for the scripts that use it; the picture is not clipped by it.
 void cmdScreenClip(VMargs* a) {
   for (int i = 0; i < 4; ++i) CmdInt(a, 0);
+}
+
+uint32_t CHitPixel(int32_t n) {
+  const CObj* o = n >= 0 && n < COBJ_COUNT ? CObjGet(n) : nullptr;
+  if (!o) return 0;
+  SurfRec* s = DXGLsurf(DXGLresolveSurf(o->source));
+  const int32_t mx = INPmouseX(), my = INPmouseY();
+  if (!s || mx < 0 || mx >= 800 || my < 0 || my >= 600) return 0;
+  const double sx = o->scaleX, sy = o->scaleY;
+  const auto tr = [](double v) { return static_cast<int64_t>(v); };
+  const int64_t left = o->x - tr(o->anchorX * sx), right = o->x - tr((static_cast<double>(o->anchorX) - o->srcW) * sx);
+  const int64_t top = o->y - tr(o->anchorY * sy), bottom = o->y - tr((static_cast<double>(o->anchorY) - o->srcH) * sy);
+  if (mx < left || mx >= right || my < top || my >= bottom || sx == 0 || sy == 0) return 0;
+  const int64_t px = tr((mx - left) / sx) + o->srcX, py = tr((my - top) / sy) + o->srcY;
+  // A source rectangle reaching past the surface reads nothing there.
+  if (px < 0 || py < 0 || px >= s->width || py >= s->height) return 0;
+  const uint8_t* base = DXGLlockSurf(s, 1);
+  if (!base) return 0;
+  uint32_t p;
+  std::memcpy(&p, base + py * s->pitch + px * 4, 4);
+  DXGLlockSurf(s, 0);
+  if (o->drawMode & 0x2) return o->colourKey != SURF_NO_KEY ? p - o->colourKey : p;
+  return (p >> 24) != 0 ? p : 0;
+}
+
+void cmdMChkChr(VMargs* a) {
+  const int32_t var = CmdInt(a, -1), n = CmdInt(a, -1);
+  if (VMreplayGuard()) return;
+  VMvarSet(var, static_cast<int32_t>(CHitPixel(n)));
 }

@@ -26,3 +26,9 @@ void cmdCAdjMsg(VMargs* a);
 void cmdDispOff(VMargs* a);
 void cmdScreenPos(VMargs* a);
 void cmdScreenClip(VMargs* a);
+void cmdMChkChr(VMargs* a);
+
+// The source pixel of object n under the mouse, or 0: 0 also outside the
+// drawn rectangle, off the 800 x 600 screen, and over a transparent pixel
+// unless draw-mode bit 1 is set (then the colour key is subtracted).
+uint32_t CHitPixel(int32_t n);

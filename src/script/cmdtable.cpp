@@ -235,7 +235,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"DispOff", PARSE_CMD, cmdDispOff, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 209
     {"ScreenPos", PARSE_CMD, cmdScreenPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 210
     {"ScreenClip", PARSE_CMD, cmdScreenClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 211
-    {"MChkChr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 212 cmdMChkChr
+    {"MChkChr", PARSE_CMD, cmdMChkChr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 212
     {"RedrawWait", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 213 cmdRedrawWait
     {"AxisMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 214 cmdAxisMapCtrl
     {"PrmMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 215 cmdPrmMapCtrl

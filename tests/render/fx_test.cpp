@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "gfx/blit/cext.h"
@@ -9,6 +10,7 @@
 #include "render_fixture.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
+#include "input/input.h"
 #include "script/vm.h"
 #include "text/text.h"
 
@@ -216,6 +218,42 @@ TEST(MessageAndScreenCommands, DispOffHidesEverythingAndBlanksTheBackBuffer) {
   RunCmd(cmdScreenPos, {});
   EXPECT_EQ(ScreenOffset.dx, 0);
   EXPECT_EQ(ScreenOffset.dy, 0);
+}
+
+TEST(HitTest, PixelUnderTheMouseByScaleAlphaAndKey) {
+  MakeSolid(20, 4, 4, 0xFF000000u);
+  PxSet(20, 1, 2, 0xFF00AA11u);
+  PxSet(20, 3, 3, 0x00000077u);
+  CObj* o = Made(5);
+  o->drawMode = 0, o->source = 20, o->srcW = 4, o->srcH = 4, o->x = 100, o->y = 50, o->scaleX = o->scaleY = 2.0f;
+  const auto at = [](int32_t mx, int32_t my) {
+    ActionState.mouseX = mx, ActionState.mouseY = my;
+    return CHitPixel(5);
+  };
+  // Two screen pixels per source pixel.
+  EXPECT_EQ(at(102, 54), 0xFF00AA11u);
+  EXPECT_EQ(at(103, 55), 0xFF00AA11u);
+  EXPECT_EQ(at(104, 54), 0xFF000000u);
+  // Outside the drawn 8 x 8 rectangle and off the screen.
+  for (auto [mx, my] : {std::pair{99, 54}, {108, 54}, {102, 58}, {102, 49}, {-1, 0}, {800, 54}}) EXPECT_EQ(at(mx, my), 0u);
+  // Transparent pixel: 0 unless the source alpha is ignored.
+  EXPECT_EQ(at(107, 57), 0u);
+  o->drawMode |= 0x2;
+  EXPECT_EQ(at(107, 57), 0x77u);
+  o->colourKey = 0x77;
+  EXPECT_EQ(at(107, 57), 0u);
+  // A source rectangle past the surface, a missing surface or object: 0.
+  o->srcX = 3;
+  EXPECT_EQ(at(107, 57), 0u);
+  o->source = 21;
+  EXPECT_EQ(at(102, 54), 0u);
+  for (int32_t n : {6, -1, 1501}) EXPECT_EQ(CHitPixel(n), 0u);
+
+  o->source = 20, o->srcX = 0, o->drawMode &= ~0x2u;
+  ActionState.mouseX = 102, ActionState.mouseY = 54;
+  RunCmd(cmdMChkChr, {300, 5});
+  EXPECT_EQ(static_cast<uint32_t>(GlobalVars[300]), 0xFF00AA11u);
+  RunCmd(cmdMChkChr, {5000, 5});
 }
 
 }  // namespace
