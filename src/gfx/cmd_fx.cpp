@@ -6,10 +6,12 @@
 #include "gfx/cmd_args.h"
 #include "gfx/cmd_cobj.h"
 #include "gfx/display.h"
+#include "gfx/drawobj.h"
 #include "gfx/surface.h"
 #include "input/input.h"
 #include "script/interp.h"
 #include "script/vm.h"
+#include "shell/frame.h"
 #include "text/text.h"
 
 namespace {
@@ -227,4 +229,16 @@ void cmdMChkChr(VMargs* a) {
   const int32_t var = CmdInt(a, -1), n = CmdInt(a, -1);
   if (VMreplayGuard()) return;
   VMvarSet(var, static_cast<int32_t>(CHitPixel(n)));
+}
+
+void cmdWrite(VMargs* a) {
+  const int32_t surface = CmdInt(a, -1), n = CmdInt(a, -1);
+  if (VMreplayGuard() || !CmdObj(n) || !DXGLsurf(surface)) return;
+  RENdrawObject(surface, n, nullptr);
+}
+
+// Holds the task until a render has completed since the last logic step.
+void cmdRedrawWait(VMargs*) {
+  if (VMreplayGuard()) return;
+  if (!Presented) VM.resultFlags |= VM_REPEAT | VM_YIELD;
 }

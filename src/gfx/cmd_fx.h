@@ -27,6 +27,8 @@ void cmdDispOff(VMargs* a);
 void cmdScreenPos(VMargs* a);
 void cmdScreenClip(VMargs* a);
 void cmdMChkChr(VMargs* a);
+void cmdWrite(VMargs* a);
+void cmdRedrawWait(VMargs* a);
 
 // The source pixel of object n under the mouse, or 0: 0 also outside the
 // drawn rectangle, off the 800 x 600 screen, and over a transparent pixel

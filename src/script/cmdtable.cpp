@@ -231,12 +231,12 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CWrk", PARSE_CMD, cmdCWrk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 205
     {"CLWrk", PARSE_CMD, cmdCLWrk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 4, 0},  // 206
     {"CAdjMsg", PARSE_CMD, cmdCAdjMsg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 207
-    {"Write", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 208 cmdWrite
+    {"Write", PARSE_CMD, cmdWrite, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 208
     {"DispOff", PARSE_CMD, cmdDispOff, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 209
     {"ScreenPos", PARSE_CMD, cmdScreenPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 210
     {"ScreenClip", PARSE_CMD, cmdScreenClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 211
     {"MChkChr", PARSE_CMD, cmdMChkChr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 212
-    {"RedrawWait", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 213 cmdRedrawWait
+    {"RedrawWait", PARSE_CMD, cmdRedrawWait, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 213
     {"AxisMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 214 cmdAxisMapCtrl
     {"PrmMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 215 cmdPrmMapCtrl
     {"PalAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 216 cmdPalAlloc

@@ -12,6 +12,7 @@
 #include "gfx/surface.h"
 #include "input/input.h"
 #include "script/vm.h"
+#include "shell/frame.h"
 #include "text/text.h"
 
 namespace {
@@ -254,6 +255,23 @@ TEST(HitTest, PixelUnderTheMouseByScaleAlphaAndKey) {
   RunCmd(cmdMChkChr, {300, 5});
   EXPECT_EQ(static_cast<uint32_t>(GlobalVars[300]), 0xFF00AA11u);
   RunCmd(cmdMChkChr, {5000, 5});
+}
+
+TEST(DirectDraw, WriteDrawsAtOnceAndRedrawWaitFollowsThePresentFlag) {
+  ASSERT_TRUE(OpenDisplay());
+  MakeSolid(20, 4, 4, 0xFF00FF00u);
+  MakeSolid(30, 8, 8, 0xFF000000u);
+  CObj* o = Made(5);
+  o->source = 20, o->srcW = 4, o->srcH = 4, o->x = 2, o->y = 2, o->shown = 1;
+  RunCmd(cmdWrite, {30, 5});
+  EXPECT_EQ(PxAt(30, 3, 3), 0xFF00FF00u);
+  EXPECT_EQ(PxAt(30, 1, 1), 0xFF000000u);
+  for (auto [surf, n] : {std::pair{31, 5}, {30, 6}, {30, -1}, {-5, 5}, {30, 1500}}) RunCmd(cmdWrite, {surf, n});
+
+  Presented = 0;
+  EXPECT_EQ(RunCmd(cmdRedrawWait, {}), 0x201u);
+  Presented = 1;
+  EXPECT_EQ(RunCmd(cmdRedrawWait, {}), 0u);
 }
 
 }  // namespace
