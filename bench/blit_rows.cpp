@@ -11,6 +11,7 @@
 
 #include "gfx/blit/blit.h"
 #include "gfx/blit/half.h"
+#include "bench_surfaces.h"
 #include "gfx/surface.h"
 #include "script/cobj.h"
 
@@ -20,25 +21,16 @@ constexpr int kW = 800, kH = 600;
 enum { DST = 1, SRC = 2, SRC_SMALL = 3, SRC_DOUBLE = 4 };
 const int32_t kZero[4] = {0, 0, 0, 0};
 
-void FillRandom(int n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  SurfRec* s = SurfTable[n];
-  for (int y = 0; y < s->height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(s->pixels + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->width; ++x) row[x] = rng();
-  }
-}
-
 struct Setup {
   Setup() {
     DXGLcreateSurfNo(DST, kW, kH, SURF_HEAP);
     DXGLcreateSurfNo(SRC, kW, kH, SURF_HEAP);
     DXGLcreateSurfNo(SRC_SMALL, 600, 450, SURF_HEAP);
     DXGLcreateSurfNo(SRC_DOUBLE, 2 * kW, 2 * kH, SURF_HEAP);
-    FillRandom(DST, 1);
-    FillRandom(SRC, 2);
-    FillRandom(SRC_SMALL, 3);
-    FillRandom(SRC_DOUBLE, 4);
+    BenchFillRandom(DST, 1);
+    BenchFillRandom(SRC, 2);
+    BenchFillRandom(SRC_SMALL, 3);
+    BenchFillRandom(SRC_DOUBLE, 4);
   }
 };
 const Setup& TheSetup() {

@@ -7,6 +7,7 @@
 
 #include "gfx/blit/blit.h"
 #include "gfx/blit/workbuf.h"
+#include "bench_surfaces.h"
 #include "gfx/surface.h"
 #include "script/cobj.h"
 
@@ -16,20 +17,11 @@ constexpr int kW = 800, kH = 600;
 enum { DST = 1, SRC = 2, MASK = 3, SLOT = 1 };
 const int32_t kZero[4] = {0, 0, 0, 0};
 
-void FillRandom(int n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  SurfRec* s = SurfTable[n];
-  for (int y = 0; y < s->height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(s->pixels + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->width; ++x) row[x] = rng();
-  }
-}
-
 struct Setup {
   Setup() {
     for (int n : {DST, SRC, MASK}) {
       DXGLcreateSurfNo(n, kW, kH, SURF_HEAP);
-      FillRandom(n, static_cast<uint32_t>(n));
+      BenchFillRandom(n, static_cast<uint32_t>(n));
     }
     // A spray table of 2^9 entries: weights and small displacements.
     WBUFalloc(SLOT, 8 << 9);

@@ -8,6 +8,7 @@
 
 #include "gfx/blit/blit.h"
 #include "gfx/blit/workbuf.h"
+#include "bench_surfaces.h"
 #include "gfx/surface.h"
 #include "script/cobj.h"
 
@@ -17,22 +18,13 @@ constexpr int kW = 800, kH = 600;
 enum { DST = 1, SRC = 2, GRID_SLOT = 1, TABLE_SLOT = 2 };
 const int32_t kZero[4] = {0, 0, 0, 0};
 
-void FillRandom(int n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  SurfRec* s = SurfTable[n];
-  for (int y = 0; y < s->height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(s->pixels + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->width; ++x) row[x] = rng();
-  }
-}
-
 struct Setup {
   CObj obj;
   Setup() {
     DXGLcreateSurfNo(DST, kW, kH, SURF_HEAP);
     DXGLcreateSurfNo(SRC, kW, kH, SURF_HEAP);
-    FillRandom(DST, 1);
-    FillRandom(SRC, 2);
+    BenchFillRandom(DST, 1);
+    BenchFillRandom(SRC, 2);
     // A 51 x 39 grid of gentle displacements and a table moving every row.
     const uint16_t gw = 51, gh = 39;
     WBUFalloc(GRID_SLOT, 4 + 4 * gw * gh);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/hl_records.h"
+#include "run_image.h"
 #include "script/cmdtable.h"
 #include "script/cobj.h"
 #include "script/compile_core.h"
@@ -16,14 +17,6 @@
 #include "script/vm.h"
 #include "shell/loop.h"
 #include "support/fs_fixtures.h"
-
-namespace {
-int gBudget = 0;
-
-void countCommand(int32_t, const ScrCode*) {
-  if (--gBudget <= 0) EngineActive = 0;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FsProgramFolder* folder = new FsProgramFolder();
@@ -42,22 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "compiled image refused: %s\n", why.c_str());
       std::abort();
     }
-    CTaskStop(-1);
-    CObjFree(COBJ_SYSTEM);
-    VM.curSlot = 0;
-    for (int32_t k = 1; k <= SCR_EXT_SLOTS; ++k) ScrSlotFree(-k);
-    if (ScrLoadImage(-1, "main", bytes.data(), bytes.size()) == 0) std::abort();
-    EngineActive = 1;
-    VMinit();
-    VM.opTop = 0;
-    if (VMloadSystemTask("main")) {
-      gBudget = 2000;
-      VMsetTrace(countCommand);
-      for (int step = 0; step < 50 && EngineActive; ++step) {
-        if (VMrunTasks()) break;
-      }
-      VMsetTrace(nullptr);
-    }
+    if (!FuzzRunImage(bytes.data(), bytes.size())) std::abort();
   }
   HLclearRecords();
   return 0;

@@ -59,30 +59,15 @@ void SortCorners(Corner c[4]) {
   if ((c[2].y - c[0].y) * (c[1].x - c[0].x) - (c[1].y - c[0].y) * (c[2].x - c[0].x) < 0) std::swap(c[1], c[2]);
 }
 
-// One leg of the row-start frame walk: the axis it moves (0 u, 1 v).
-struct Leg {
-  int32_t axis;
-  BLTstep step;
-};
-
 // The leg from the frame corner `from` to the neighbouring corner `to` over
 // rows rows.
-Leg FrameLeg(int32_t from, int32_t to, int64_t uext, int64_t vext, int64_t rows) {
-  Leg leg{};
+BLTleg FrameLeg(int32_t from, int32_t to, int64_t uext, int64_t vext, int64_t rows) {
+  BLTleg leg{};
   const int64_t fu = (from & 2) ? uext : 0, fv = (from & 1) ? vext : 0;
   const int64_t tu = (to & 2) ? uext : 0, tv = (to & 1) ? vext : 0;
   leg.axis = fu == tu ? 1 : 0;
   BLTdda(&leg.step, static_cast<int32_t>(leg.axis ? tv - fv : tu - fu), static_cast<int32_t>(rows));
   return leg;
-}
-
-// Position after k steps of a per-pixel step that starts with a zero
-// fraction; the accumulator is left as the walk would leave it.
-int64_t Jump(BLTstep* step, int64_t k) {
-  const int64_t mag = static_cast<int64_t>(step->sign) * step->whole * 65536 + step->frac;
-  const unsigned __int128 travelled = static_cast<unsigned __int128>(k) * static_cast<uint64_t>(mag);
-  step->acc = static_cast<int32_t>(travelled & 0xFFFF);
-  return static_cast<int64_t>(travelled >> 16) * step->sign;
 }
 
 int64_t Clamp255(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -182,7 +167,7 @@ int32_t BLTline(int32_t dstSurf, SurfRect*, const SurfRect* dstClip, const int32
   BLTdda(&left[1], static_cast<int32_t>(X3 - X2), static_cast<int32_t>(Y3 - Y2 + 1));
   BLTdda(&right[0], static_cast<int32_t>(X1 - X0), static_cast<int32_t>(Y1 - Y0));
   BLTdda(&right[1], static_cast<int32_t>(X3 - X1), static_cast<int32_t>(Y3 - Y1 + 1));
-  Leg walk[2] = {FrameLeg(c[0].id, c[2].id, uext, vext, Y2 - Y0), FrameLeg(c[2].id, c[3].id, uext, vext, Y3 - Y2 + 1)};
+  BLTleg walk[2] = {FrameLeg(c[0].id, c[2].id, uext, vext, Y2 - Y0), FrameLeg(c[2].id, c[3].id, uext, vext, Y3 - Y2 + 1)};
 
   BLTstep du0, dv0;
   BLTdda(&du0, static_cast<int32_t>(ux * uext / (umax - umin)), 65536);
@@ -197,7 +182,7 @@ int32_t BLTline(int32_t dstSurf, SurfRect*, const SurfRect* dstClip, const int32
       // A boundary that moves less than a pixel per row: the row's coverage
       // follows its fraction, which smooths the long edges.
       int64_t vRow = v0;
-      const Leg& w = walk[leftLeg];
+      const BLTleg& w = walk[leftLeg];
       const BLTstep& lb = left[leftLeg];
       if ((w.axis == 0 || w.step.sign == 0) && lb.whole == 0) {
         const int64_t cshift = (static_cast<int64_t>(lb.acc) * 16) >> 16;
@@ -207,7 +192,7 @@ int32_t BLTline(int32_t dstSurf, SurfRect*, const SurfRect* dstClip, const int32
       const int64_t x1e = xr < clip.right - 1 ? xr : clip.right - 1;  // the right end is drawn
       if (x0 <= x1e) {
         BLTstep du = du0, dv = dv0;
-        int64_t u = u0 + Jump(&du, x0 - xl), v = vRow + Jump(&dv, x0 - xl);
+        int64_t u = u0 + BLTjump(&du, x0 - xl), v = vRow + BLTjump(&dv, x0 - xl);
         uint32_t* out = BLTpixel(dst, x0, y);
         for (int64_t x = x0; x <= x1e; ++x, ++out) {
           *out = Shade(b, Coverage(b, u, v), *out);
@@ -220,12 +205,7 @@ int32_t BLTline(int32_t dstSurf, SurfRect*, const SurfRect* dstClip, const int32
     if (y == Y1) rightLeg = 1;
     xl = BLTadvance(&left[leftLeg], xl);
     xr = BLTadvance(&right[rightLeg], xr);
-    Leg& w = walk[leftLeg];
-    if (w.axis == 0) {
-      u0 = BLTadvance(&w.step, u0);
-    } else {
-      v0 = BLTadvance(&w.step, v0);
-    }
+    BLTlegAdvance(&walk[leftLeg], &u0, &v0);
   }
   return 1;
 }

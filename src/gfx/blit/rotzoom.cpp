@@ -23,12 +23,6 @@ struct Corner {
   int64_t x, y;
 };
 
-// One leg of the row-start walk: the axis it moves (0 u, 1 v) and its step.
-struct Leg {
-  int32_t axis;
-  BLTstep step;
-};
-
 // The four corners sorted top first (ties to the left, then to the one met
 // first); of the middle two, index 1 is the right-hand one.
 void SortCorners(Corner c[4]) {
@@ -43,7 +37,7 @@ void SortCorners(Corner c[4]) {
 }
 
 // The two legs of the row-start walk for the corners carried by P0 and P1.
-void WalkLegs(int32_t top, int32_t right, int64_t srcW, int64_t srcH, int64_t rows1, int64_t rows2, Leg legs[2]) {
+void WalkLegs(int32_t top, int32_t right, int64_t srcW, int64_t srcH, int64_t rows1, int64_t rows2, BLTleg legs[2]) {
   const int32_t du = (top == 0 || top == 2) ? 1 : -1;  // u runs right from a left corner
   const int32_t dv = (top == 0 || top == 1) ? 1 : -1;  // v runs down from a top corner
   // P1 beside P0 on the same source edge: the walk first goes down (or up)
@@ -62,15 +56,6 @@ void WalkLegs(int32_t top, int32_t right, int64_t srcW, int64_t srcH, int64_t ro
     legs[1].axis = 1;
     BLTdda(&legs[1].step, vNum, static_cast<int32_t>(rows2));
   }
-}
-
-// Position after k steps of a per-pixel step that starts with a zero
-// fraction; the accumulator is left as the walk would leave it.
-int64_t Jump(BLTstep* step, int64_t k) {
-  const int64_t mag = static_cast<int64_t>(step->sign) * step->whole * 65536 + step->frac;
-  const unsigned __int128 travelled = static_cast<unsigned __int128>(k) * static_cast<uint64_t>(mag);
-  step->acc = static_cast<int32_t>(travelled & 0xFFFF);
-  return static_cast<int64_t>(travelled >> 16) * step->sign;
 }
 
 // A signed 16.16 per-pixel amount; 0 in *ok when it leaves 32 bits.
@@ -132,7 +117,7 @@ int32_t BLTrotZoom(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, 
   BLTdda(&left[1], static_cast<int32_t>(X3 - X2), static_cast<int32_t>(Y3 - Y2 + 1));
   BLTdda(&right[0], static_cast<int32_t>(X1 - X0), static_cast<int32_t>(Y1 - Y0));
   BLTdda(&right[1], static_cast<int32_t>(X3 - X1), static_cast<int32_t>(Y3 - Y1 + 1));
-  Leg walk[2];
+  BLTleg walk[2];
   WalkLegs(c[0].id, c[1].id, srcW, srcH, Y2 - Y0, Y3 - Y2 + 1, walk);
 
   int32_t ok = 1;
@@ -157,7 +142,7 @@ int32_t BLTrotZoom(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, 
       const int64_t x1 = xr < clip.right ? xr : clip.right;
       if (x0 < x1) {
         BLTstep du = du0, dv = dv0;
-        int64_t u = u0 + Jump(&du, x0 - xl), v = v0 + Jump(&dv, x0 - xl);
+        int64_t u = u0 + BLTjump(&du, x0 - xl), v = v0 + BLTjump(&dv, x0 - xl);
         uint32_t* out = BLTpixel(dst, x0, y);
         for (int64_t x = x0; x < x1; ++x, ++out) {
           if (u >= s.left && u < s.right && v >= s.top && v < s.bottom) {
@@ -172,12 +157,7 @@ int32_t BLTrotZoom(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, 
     if (y == Y1) rightLeg = 1;
     xl = BLTadvance(&left[leftLeg], xl);
     xr = BLTadvance(&right[rightLeg], xr);
-    Leg& w = walk[leftLeg];
-    if (w.axis == 0) {
-      u0 = BLTadvance(&w.step, u0);
-    } else {
-      v0 = BLTadvance(&w.step, v0);
-    }
+    BLTlegAdvance(&walk[leftLeg], &u0, &v0);
   }
   return 1;
 }

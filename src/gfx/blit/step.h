@@ -25,3 +25,28 @@ inline int64_t BLTadvance(BLTstep* step, int64_t pos) {
   }
   return pos;
 }
+
+// Position after k steps of a per-pixel step that starts with a zero
+// fraction; the accumulator is left as the walk would leave it.
+inline int64_t BLTjump(BLTstep* step, int64_t k) {
+  const int64_t mag = static_cast<int64_t>(step->sign) * step->whole * 65536 + step->frac;
+  const unsigned __int128 travelled = static_cast<unsigned __int128>(k) * static_cast<uint64_t>(mag);
+  step->acc = static_cast<int32_t>(travelled & 0xFFFF);
+  return static_cast<int64_t>(travelled >> 16) * step->sign;
+}
+
+// One leg of the walk of a row's start position over a turned picture: the
+// axis it moves (0 u, 1 v) and its step per row.
+struct BLTleg {
+  int32_t axis;
+  BLTstep step;
+};
+
+// Moves the row start (u, v) one row along the leg.
+inline void BLTlegAdvance(BLTleg* leg, int64_t* u, int64_t* v) {
+  if (leg->axis == 0) {
+    *u = BLTadvance(&leg->step, *u);
+  } else {
+    *v = BLTadvance(&leg->step, *v);
+  }
+}
