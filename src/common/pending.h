@@ -8,25 +8,44 @@
 // X(name, module that will provide it)
 #pragma once
 
-#define VLMR_PENDING_PIECES(X)                                                       \
-  X("sound device, Ogg decoders, sounds, system voices (sound/absent.cpp)", "sound")    \
-  X("movie player (sound/absent.cpp)", "sound")                                        \
-  X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv")    \
-  X("button layer, UI step, thumbnail, recent states, cursor files (adv/absent.cpp)", "adv") \
-  X("character-picture step StandDraw (sim/absent.cpp)", "sim")                        \
-  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx")                              \
+#define VLMR_PENDING_PIECES(X) \
+  X("sound device, WAV sounds, sound effects and voices (sound/absent.cpp)", "sound") \
+  X("Ogg decoders, music, system voices (sound/absent.cpp)", "sound") \
+  X("movie player (sound/absent.cpp)", "sound") \
+  X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \
+  X("button layer (adv/absent_buttons.cpp)", "adv") \
+  X("UI step (adv/absent_uistep.cpp)", "adv") \
+  X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
+  X("cursor files (adv/absent_cursor.cpp)", "adv") \
+  X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
+  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx") \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
-  X("VMinit, VMterm: font table, glyph sheet and fonts", "text") \
+  X("VMinit, VMterm: font table", "text") \
+  X("VMinit, VMterm: glyph sheet", "text") \
   X("RENdrawCursors: the wait cursor of the message windows", "text") \
   X("RENdrawCursors: the mouse cursor (MouseShown, MouseForced, cursor files, CursorApply)", "adv") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
-  X("Command rows, text: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\FaceMode( \\PageKind( \\WaitPos( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\n \\p \\eh \\e \\ea \\w \\r \\vw \\va \\v \\tk \\t FontCtrl TSet MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice HistoryCtrl", "text") \
-  X("Command rows, graphics: SPrintf AxisMapCtrl PrmMapCtrl PalAlloc PalLoad PalFree PalGet PalSet PalSetGroup LTblAlloc LTblLoad LTblFree LTblSet LTblSet2 PDiv16Alloc PDiv16Free PDiv16Get PDiv16Set PDiv16Auto RstExAlloc RstExFree RstExGet RstExSet RstExAuto ChipMode ChipAlloc ChipPrm ChipDel ChipUpdate ScrSnap ColFilter BlurFilter", "gfx") \
-  X("Command rows, sound: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos MLoad MLPlay MPlay MStop MVol MGetPos SeMVol VoiceMVol BgmMVol MovieS VoiceInit VoiceChrSet VoiceChrGet SysVoice SEKWaitSet", "sound") \
-  X("Command rows, adventure: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset Mouse MPos MClip MouseReset CurCtrl GameEnd MsgBox WinMenu CfgCtrl ExCmdCtrl IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet IMPlay IMStop IQSaveCtrl IChgSaveReg MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate GetAppInfo SetAppInfo MenuCtrl IMMCtrl", "adv") \
-  X("Command rows, simulation: \\StandS( \\StandM( \\StandW( \\StandE( EvtCtrl FreeDBCtrl AutoDBCtrl SLGPrmCtrl", "sim")
+  X("Command rows, fonts: FontCtrl", "text") \
+  X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
+  X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
+  X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
+  X("Command rows, effect tables: AxisMapCtrl PrmMapCtrl PalAlloc PalLoad PalFree PalGet PalSet PalSetGroup LTblAlloc LTblLoad LTblFree LTblSet LTblSet2 PDiv16Alloc PDiv16Free PDiv16Get PDiv16Set PDiv16Auto RstExAlloc RstExFree RstExGet RstExSet RstExAuto", "gfx") \
+  X("Command rows, chips: ChipMode ChipAlloc ChipPrm ChipDel ChipUpdate", "gfx") \
+  X("Command rows, filters: ScrSnap ColFilter BlurFilter", "gfx") \
+  X("Command rows, sound effects: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos SeMVol VoiceMVol SEKWaitSet", "sound") \
+  X("Command rows, music and voices: MLoad MLPlay MPlay MStop MVol MGetPos BgmMVol VoiceInit VoiceChrSet VoiceChrGet SysVoice", "sound") \
+  X("Command rows, movies: MovieS", "sound") \
+  X("Command rows, key commands and menu contexts: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset MenuCtrl", "adv") \
+  X("Command rows, cursor and system: Mouse MPos MClip MouseReset CurCtrl GameEnd MsgBox WinMenu CfgCtrl GetAppInfo SetAppInfo", "adv") \
+  X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
+  X("Command rows, saves: IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IQSaveCtrl IChgSaveReg", "adv") \
+  X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
+  X("Command rows, state block: ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IMPlay IMStop", "adv") \
+  X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim") \
+  X("Command rows, calendar and events: EvtCtrl", "sim") \
+  X("Command rows, simulation records: SLGPrmCtrl", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

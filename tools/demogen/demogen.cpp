@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "demogen.h"
 #include "imagewrite.h"
 
 namespace {
@@ -88,21 +90,44 @@ std::vector<int16_t> Chime(int rate) {
 
 }  // namespace
 
+namespace {
+struct Writer {
+  const char* name;
+  DemoWriter fn;
+};
+std::vector<Writer>& Writers() {
+  static std::vector<Writer> w;
+  return w;
+}
+}  // namespace
+
+int DemoRegister(const char* name, DemoWriter writer) {
+  Writers().push_back({name, writer});
+  return 1;
+}
+
+// The evening scene: its sky, balls, star, panel and chime.
+DEMOGEN_WRITER(EveningScene) {
+  const std::string& out = outDir;
+  return WriteFileBytes(out + "/Graph/bg.png", PngEncode(Background(), false)) &&
+         WriteFileBytes(out + "/Graph/ball.png", PngEncode(Ball(128, 60, 120, 220), true)) &&
+         WriteFileBytes(out + "/Graph/ballred.png", PngEncode(Ball(128, 200, 50, 50), true)) &&
+         WriteFileBytes(out + "/Graph/star.bmp", BmpEncode(Star(96), 24)) &&
+         WriteFileBytes(out + "/Graph/panel.png", PngEncode(Panel(600, 140), true)) &&
+         WriteFileBytes(out + "/Sound/chime.wav", WavEncode(Chime(44100), 2, 44100));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: demogen OUT_DIR\n");
     return 2;
   }
   std::string out = argv[1];
-  bool ok = WriteFileBytes(out + "/Graph/bg.png", PngEncode(Background(), false)) &&
-            WriteFileBytes(out + "/Graph/ball.png", PngEncode(Ball(128, 60, 120, 220), true)) &&
-            WriteFileBytes(out + "/Graph/ballred.png", PngEncode(Ball(128, 200, 50, 50), true)) &&
-            WriteFileBytes(out + "/Graph/star.bmp", BmpEncode(Star(96), 24)) &&
-            WriteFileBytes(out + "/Graph/panel.png", PngEncode(Panel(600, 140), true)) &&
-            WriteFileBytes(out + "/Sound/chime.wav", WavEncode(Chime(44100), 2, 44100));
-  if (!ok) {
-    std::fprintf(stderr, "demogen: cannot write into %s\n", out.c_str());
-    return 1;
+  for (const Writer& w : Writers()) {
+    if (!w.fn(out)) {
+      std::fprintf(stderr, "demogen: %s: cannot write into %s\n", w.name, out.c_str());
+      return 1;
+    }
   }
   return 0;
 }
