@@ -22,8 +22,18 @@ std::string PLATtempFile(std::string_view prefix);
 enum MsgBoxKind { MSGBOX_OK = 0, MSGBOX_RETRYCANCEL = 1, MSGBOX_YESNO = 2 };
 enum MsgBoxAnswer { MSGBOX_ANS_OK = 1, MSGBOX_ANS_CANCEL = 2, MSGBOX_ANS_RETRY = 4, MSGBOX_ANS_YES = 6, MSGBOX_ANS_NO = 7 };
 // Shows the box and returns the button chosen. Where no box can be shown the
-// answer is the box's negative button (OK, Cancel or No).
+// answer is the box's negative button (OK, Cancel or No). Every box also
+// leaves one line on standard error (PLATreportMessageBox).
 int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind);
+// The name of an answer ("OK", "Cancel", "Retry", "Yes", "No").
+const char* PLATmessageBoxAnswerName(int answer);
+// The line a message box leaves on standard error: caption, text (both
+// Shift-JIS) and the answer given, or "not shown" when answer is null.
+void PLATreportMessageBox(std::string_view caption, std::string_view text, const char* answer);
+
+// Writes one line of UTF-8 to standard error: line breaks inside become
+// spaces, so every report is one line.
+void PLATstderrLine(std::string_view utf8);
 
 // The single-instance lock, held until the process ends; 1 when this process
 // holds it, 0 when another process does. The real backend keeps one lock per

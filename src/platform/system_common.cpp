@@ -50,3 +50,40 @@ std::string PLATruntimeDir() {
   std::string base = (dir && *dir) ? dir : "/tmp";
   return base + "/vlmr-" + std::to_string(getuid());
 }
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/codepage.h"
+
+void PLATstderrLine(std::string_view utf8) {
+  std::string line;
+  line.reserve(utf8.size() + 1);
+  for (char c : utf8) {
+    if (c == '\r') continue;
+    line += (c == '\n' || c == '\t') ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  line += '\n';
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+const char* PLATmessageBoxAnswerName(int answer) {
+  switch (answer) {
+    case MSGBOX_ANS_OK: return "OK";
+    case MSGBOX_ANS_CANCEL: return "Cancel";
+    case MSGBOX_ANS_RETRY: return "Retry";
+    case MSGBOX_ANS_YES: return "Yes";
+    case MSGBOX_ANS_NO: return "No";
+    default: return "none";
+  }
+}
+
+void PLATreportMessageBox(std::string_view caption, std::string_view text, const char* answer) {
+  std::string body = PLATsjisToUtf8(text);
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r' || body.back() == ' ')) body.pop_back();
+  PLATstderrLine("message box \"" + PLATsjisToUtf8(caption) + "\": " + body + " -> " + (answer ? answer : "not shown"));
+}

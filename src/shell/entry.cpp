@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/probe.h"
+#include "shell/startfail.h"
 #include "shell/timer.h"
 #include "shell/window.h"
 #include "text/text.h"
@@ -97,6 +98,7 @@ int ShellExitStatus(int32_t exitCode) {
 int32_t ShellMain(const ShellOptions& options) {
   int32_t code = StartUp(options);
   if (code != 0) {
+    PLATstderrLine(options.programName + ": cannot start: " + SHELLstartFailureLine(code));
     if (code == EXIT_INIT_FAILED) PLATwindowDestroy();
     if (code != EXIT_SECOND_INSTANCE) CleanUp(code);
     return code;

@@ -19,6 +19,8 @@ constexpr const char* KESTREL_GAMES_CLASS = "KESTREL_GAMES_CLASS";
 struct ShellOptions {
   // Run on this folder instead of the executable's (the headless runner).
   std::string programFolder;
+  // The name that starts the line a failed start-up leaves on standard error.
+  std::string programName = "vlmr";
   // Called after every frame with the frame's number (1 for the first);
   // returning 0 ends the run as a quit does.
   int (*afterFrame)(int64_t frame) = nullptr;

@@ -17,6 +17,7 @@
 #include "script/random.h"
 #include "script/vm.h"
 #include "shell/loop.h"
+#include "shell/startfail.h"
 #include "shell/window.h"
 #include "sound/sound.h"
 
@@ -44,6 +45,7 @@ void StopStarted() {
 
 int GameInit(int skipScripts) {
   gStarted = {};
+  GameInitFailure.clear();
   SoundReady = 0;
   if (DSLcreate(0x800)) {
     SoundReady = 1;
@@ -53,6 +55,7 @@ int GameInit(int skipScripts) {
   gStarted.ogg = true;
 
   if (!DXGLinit(ScreenWidth, ScreenHeight, 32, FullScreen ? 0x304u : 0x300u)) {
+    GameInitFailure = "the display could not be set up";
     StopStarted();
     return 0;
   }
@@ -77,6 +80,7 @@ int GameInit(int skipScripts) {
     VMinit();
     gStarted.scripts = true;
     if (!VMloadSystemTask("system.trs")) {
+      GameInitFailure = SHELLstartScriptReport("system.trs");
       StopStarted();
       return 0;
     }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -70,6 +72,42 @@ TEST(Runner, MissingStartScriptFailsWithItsStatus) {
   RunResult r = Shell(kTools + "/vlmr-run/vlmr-run " + (dir.path() / "game").string());
   EXPECT_EQ(r.status, ShellExitStatus(EXIT_INIT_FAILED));
   EXPECT_NE(r.status, 0);
+}
+
+// A failing start says why, in one line on standard error.
+TEST(Runner, FailedStartsNameTheirReason) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "empty");
+  dir.Write("plain.txt", "x");
+  const std::string run = kTools + "/vlmr-run/vlmr-run --frames 5 ";
+  struct Case {
+    std::string folder;
+    int status;
+    std::vector<std::string> words;
+  } cases[] = {
+      {(dir.path() / "empty").string(), ShellExitStatus(EXIT_INIT_FAILED),
+       {"vlmr-run: cannot start: the start-up script system.trs was not found", "ScrBin\\system.TRX",
+        "archives searched: none open", "loose files under " + (dir.path() / "empty").string()}},
+      {(dir.path() / "no" / "such").string(), 2, {(dir.path() / "no" / "such").string() + ": no such folder"}},
+      {(dir.path() / "plain.txt").string(), 2, {"plain.txt: not a folder"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Shell(run + c.folder + " 2>&1");
+    EXPECT_EQ(r.status, c.status) << c.folder;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    for (const std::string& w : c.words) EXPECT_NE(r.out.find(w), std::string::npos) << w << " in " << r.out;
+  }
+}
+
+TEST(Runner, MessageBoxesReachStandardError) {
+  TempDir dir;
+  MakeGame(dir, "ExtCall \"system\" \"nowhere\"\n");
+  RunResult r = Shell(kTools + "/vlmr-run/vlmr-run --frames 5 --answer ok " + (dir.path() / "game").string() +
+                      " 2>&1 >/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("message box \"\xe3\x83\xb4\xe3\x82\xa7\xe3\x83\xab\xe3\x83\xa2\xe3\x83\xa9\": Label nowhere not found. -> OK\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Runner, BadOptionsAreRefused) {

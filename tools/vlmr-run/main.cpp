@@ -8,9 +8,11 @@
 //     --input FILE        frame-stamped key, mouse, wheel and text events
 //     --vars A-B          print global variables A to B at exit ("index value")
 //     --answer BUTTON     answer message boxes: ok, cancel, retry, yes or no
-// The exit status is the program's.
+// The exit status is the program's; a PROGRAM_FOLDER that is not a folder
+// gives 2, as a bad option does.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -110,6 +112,13 @@ int main(int argc, char** argv) {
     }
   }
   if (options.programFolder.empty()) return Usage(), 2;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.programFolder, ec)) {
+    std::fprintf(stderr, "vlmr-run: %s: %s\n", options.programFolder.c_str(),
+                 std::filesystem::exists(options.programFolder, ec) ? "not a folder" : "no such folder");
+    return 2;
+  }
+  options.programName = "vlmr-run";
   if (!inputFile.empty()) {
     std::ifstream in(inputFile, std::ios::binary);
     if (!in) {

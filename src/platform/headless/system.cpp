@@ -35,14 +35,18 @@ void PLATdebugOutput(std::string_view sjisText) {
 const std::vector<std::string>& HLdebugOutput() { return gDebugLines; }
 
 int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind) {
-  std::lock_guard<std::mutex> hold(gLock);
-  int answer = gDefaultAnswer;
-  if (!gAnswers.empty()) {
-    answer = gAnswers.front();
-    gAnswers.pop_front();
+  int answer;
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    answer = gDefaultAnswer;
+    if (!gAnswers.empty()) {
+      answer = gAnswers.front();
+      gAnswers.pop_front();
+    }
+    if (answer == 0) answer = NegativeAnswer(kind);
+    gBoxes.push_back({std::string(caption), std::string(text), kind, answer});
   }
-  if (answer == 0) answer = NegativeAnswer(kind);
-  gBoxes.push_back({std::string(caption), std::string(text), kind, answer});
+  PLATreportMessageBox(caption, text, PLATmessageBoxAnswerName(answer));
   return answer;
 }
 

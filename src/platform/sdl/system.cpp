@@ -50,10 +50,11 @@ int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind k
   data.buttons = buttons;
   int chosen = -1;
   if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
-    // No box could be shown: say so where a person can read it.
-    std::fprintf(stderr, "%s: %s\n", cap.c_str(), msg.c_str());
+    // No box could be shown: the line on standard error is all there is.
+    PLATreportMessageBox(caption, text, nullptr);
     return negative;
   }
+  PLATreportMessageBox(caption, text, PLATmessageBoxAnswerName(chosen));
   return chosen;
 }
 
