@@ -14,6 +14,8 @@ void OGGsysSetOwner() {}
 void SndLoad(const char*, int) {}
 void SysVoicePlay(int, int, int) {}
 int SysVoiceBusy(int) { return 0; }
+int SndSetMasterSe(int, int) { return 1; }
+int SndSetMasterVoice(int, int) { return 1; }
 void MovieInit() {}
 void MovieRelease() {}
 int MoviePoll() { return 0; }

@@ -17,6 +17,10 @@ void SndLoad(const char* name, int channel);
 // Plays a system voice on the channel; mode -1 picks a weighted variant,
 // -3 the variant played last.
 void SysVoicePlay(int channel, int voiceId, int mode);
+// Set the effect or voice master volume (left and right percentages) and
+// re-apply it at once to the channels of that class; 1.
+int SndSetMasterSe(int left, int right);
+int SndSetMasterVoice(int left, int right);
 // Non-zero while the channel still plays.
 int SysVoiceBusy(int channel);
 
