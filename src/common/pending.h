@@ -44,8 +44,7 @@
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
   X("Command rows, state block: ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IMPlay IMStop", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim") \
-  X("Command rows, calendar and events: EvtCtrl", "sim") \
-  X("Command rows, simulation records: SLGPrmCtrl", "sim")
+  X("Command rows, calendar and events: EvtCtrl", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -14,6 +14,7 @@
 #include "script/flow_cmds.h"
 #include "script/regcmd.h"
 #include "script/taskcmd.h"
+#include "sim/slg.h"
 
 namespace {
 constexpr uint32_t kOperand = CTX_OPERAND | CTX_ESC_OPERAND;
@@ -430,7 +431,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"EvtCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
     {"FreeDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl
     {"AutoDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
-    {"SLGPrmCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 407 cmdSLGPrmCtrl
+    {"SLGPrmCtrl", PARSE_CMD, cmdSLGPrmCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 407
     {nullptr, PARSE_CMD, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
 };
 
