@@ -31,7 +31,6 @@
   X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
-  X("Command rows, effect tables: AxisMapCtrl PrmMapCtrl PalAlloc PalLoad PalFree PalGet PalSet PalSetGroup LTblAlloc LTblLoad LTblFree LTblSet LTblSet2 PDiv16Alloc PDiv16Free PDiv16Get PDiv16Set PDiv16Auto RstExAlloc RstExFree RstExGet RstExSet RstExAuto", "gfx") \
   X("Command rows, chips: ChipMode ChipAlloc ChipPrm ChipDel ChipUpdate", "gfx") \
   X("Command rows, filters: ScrSnap ColFilter BlurFilter", "gfx") \
   X("Command rows, sound effects: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos SeMVol VoiceMVol SEKWaitSet", "sound") \

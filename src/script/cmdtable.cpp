@@ -7,6 +7,7 @@
 #include "gfx/cmd_fx.h"
 #include "gfx/cmd_disp.h"
 #include "gfx/cmd_surf.h"
+#include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
 #include "script/expr_ops.h"
@@ -238,29 +239,29 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"ScreenClip", PARSE_CMD, cmdScreenClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 211
     {"MChkChr", PARSE_CMD, cmdMChkChr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 212
     {"RedrawWait", PARSE_CMD, cmdRedrawWait, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 213
-    {"AxisMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 214 cmdAxisMapCtrl
-    {"PrmMapCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 215 cmdPrmMapCtrl
-    {"PalAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 216 cmdPalAlloc
-    {"PalLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 217 cmdPalLoad
-    {"PalFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 218 cmdPalFree
-    {"PalGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 219 cmdPalGet
-    {"PalSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 220 cmdPalSet
-    {"PalSetGroup", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 221 cmdPalSetGroup
-    {"LTblAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 222 cmdLTblAlloc
-    {"LTblLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 223 cmdLTblLoad
-    {"LTblFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 224 cmdLTblFree
-    {"LTblSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 225 cmdLTblSet
-    {"LTblSet2", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 226 cmdLTblSet2
-    {"PDiv16Alloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 227 cmdPDiv16Alloc
-    {"PDiv16Free", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 228 cmdPDiv16Free
-    {"PDiv16Get", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 229 cmdPDiv16Get
-    {"PDiv16Set", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 230 cmdPDiv16Set
-    {"PDiv16Auto", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 231 cmdPDiv16Auto
-    {"RstExAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 232 cmdRstExAlloc
-    {"RstExFree", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 233 cmdRstExFree
-    {"RstExGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 234 cmdRstExGet
-    {"RstExSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 235 cmdRstExSet
-    {"RstExAuto", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 236 cmdRstExAuto
+    {"AxisMapCtrl", PARSE_CMD, cmdAxisMapCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 214
+    {"PrmMapCtrl", PARSE_CMD, cmdPrmMapCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 215
+    {"PalAlloc", PARSE_CMD, cmdPalAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 216
+    {"PalLoad", PARSE_CMD, cmdPalLoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 217
+    {"PalFree", PARSE_CMD, cmdPalFree, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 218
+    {"PalGet", PARSE_CMD, cmdPalGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 219
+    {"PalSet", PARSE_CMD, cmdPalSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 220
+    {"PalSetGroup", PARSE_CMD, cmdPalSetGroup, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 221
+    {"LTblAlloc", PARSE_CMD, cmdLTblAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 222
+    {"LTblLoad", PARSE_CMD, cmdLTblLoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 223
+    {"LTblFree", PARSE_CMD, cmdPalFree, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 224
+    {"LTblSet", PARSE_CMD, cmdLTblSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 225
+    {"LTblSet2", PARSE_CMD, cmdLTblSet2, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 226
+    {"PDiv16Alloc", PARSE_CMD, cmdPDiv16Alloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 227
+    {"PDiv16Free", PARSE_CMD, cmdPalFree, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 228
+    {"PDiv16Get", PARSE_CMD, cmdPDiv16Get, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 229
+    {"PDiv16Set", PARSE_CMD, cmdPDiv16Set, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 230
+    {"PDiv16Auto", PARSE_CMD, cmdPDiv16Auto, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 231
+    {"RstExAlloc", PARSE_CMD, cmdRstExAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 3, 0},  // 232
+    {"RstExFree", PARSE_CMD, cmdPalFree, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 233
+    {"RstExGet", PARSE_CMD, cmdRstExGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 234
+    {"RstExSet", PARSE_CMD, cmdRstExSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 235
+    {"RstExAuto", PARSE_CMD, cmdRstExAuto, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 236
     {"GLineAlloc", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 237
     {"GLineLoad", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 238
     {"GLineFree", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 239

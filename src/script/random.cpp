@@ -106,6 +106,59 @@ int32_t FixCos(int32_t angle) {
 
 int32_t FixSin(int32_t angle) { return FixCos(static_cast<int32_t>(static_cast<uint32_t>(angle) - 16384u)); }
 
+namespace {
+
+constexpr int kPolarN = 257;
+
+// Angle (65536 per turn) and length x 256 of (i, j), 0 <= i, j <= 256.
+struct PolarTable {
+  float angle[kPolarN * kPolarN];
+  float length[kPolarN * kPolarN];
+  PolarTable() {
+    for (int j = 0; j < kPolarN; ++j) {
+      for (int i = 0; i < kPolarN; ++i) {
+        angle[j * kPolarN + i] = static_cast<float>(std::atan2(j, i) * (32768.0 / M_PI));
+        length[j * kPolarN + i] = static_cast<float>(std::hypot(i, j) * 256.0);
+      }
+    }
+  }
+};
+
+const PolarTable& Polar() {
+  static const PolarTable* t = new PolarTable();
+  return *t;
+}
+
+// The table read bilinearly at (x, y) / 2^shift, x, y >= 0, (x >> shift) <= 255.
+double PolarAt(const float* table, int64_t x, int64_t y, int shift) {
+  const int64_t i = x >> shift, j = y >> shift;
+  const double unit = static_cast<double>(int64_t{1} << shift);
+  const double fx = static_cast<double>(x - (i << shift)) / unit, fy = static_cast<double>(y - (j << shift)) / unit;
+  const float* p = table + j * kPolarN + i;
+  const double top = p[0] + (p[1] - p[0]) * fx;
+  if (fy == 0) return top;
+  const double bottom = p[kPolarN] + (p[kPolarN + 1] - p[kPolarN]) * fx;
+  return top + (bottom - top) * fy;
+}
+
+}  // namespace
+
+void FixPolar(int32_t* angle, int32_t* length, int32_t x, int32_t y) {
+  const PolarTable& t = Polar();
+  const int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x, ay = y < 0 ? -static_cast<int64_t>(y) : y;
+  int shift = 0;
+  while (((ax > ay ? ax : ay) >> shift) > 255) ++shift;
+  double a = PolarAt(t.angle, ax, ay, shift);
+  const double len = PolarAt(t.length, ax, ay, shift) * static_cast<double>(int64_t{1} << shift);
+  if (x < 0) a = 32768.0 - a;
+  if (y < 0) a = 65536.0 - a;
+  if (angle) *angle = static_cast<int32_t>(static_cast<int64_t>(std::floor(a + 0.5)) & 0xFFFF);
+  if (length) {
+    const double r = std::floor(len + 0.5);
+    *length = r >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(r);
+  }
+}
+
 void VMfixPath(char* name) {
   for (char* p = name; *p; ++p) {
     if (SjisIsLead(*p) && p[1]) {

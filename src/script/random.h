@@ -23,6 +23,11 @@ uint32_t RndClockSeed();
 // 16.16 cosine and sine of an angle of 65536 units per turn.
 int32_t FixCos(int32_t angle);
 int32_t FixSin(int32_t angle);
+// The angle of the vector (x, y) in 65536 units per turn and its length x 256,
+// both rounded to nearest, from a 257 x 257 table of the first quadrant built
+// on first use; larger components are scaled down by powers of two and the
+// table is read bilinearly. A length beyond the 32-bit range gives INT32_MAX.
+void FixPolar(int32_t* angle, int32_t* length, int32_t x, int32_t y);
 
 // In place: every ':' and '/' becomes '\'.
 void VMfixPath(char* name);

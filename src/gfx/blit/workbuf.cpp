@@ -25,3 +25,7 @@ const uint8_t* WBUFspan(int32_t slot, int64_t offset, int64_t bytes) {
   if (!s.data || offset < 0 || bytes < 0 || offset + bytes > static_cast<int64_t>(s.size)) return nullptr;
   return s.data + offset;
 }
+
+uint8_t* WBUFspanMut(int32_t slot, int64_t offset, int64_t bytes) {
+  return const_cast<uint8_t*>(WBUFspan(slot, offset, bytes));
+}

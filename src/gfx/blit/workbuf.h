@@ -22,3 +22,5 @@ int32_t WBUFfree(int32_t slot);
 // slot number is invalid, the slot is empty or the span does not lie inside
 // the block.
 const uint8_t* WBUFspan(int32_t slot, int64_t offset, int64_t bytes);
+// The same span for the commands that write the tables.
+uint8_t* WBUFspanMut(int32_t slot, int64_t offset, int64_t bytes);
