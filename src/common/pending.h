@@ -18,7 +18,6 @@
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("cursor files (adv/absent_cursor.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
-  X("3-D view and chips (gfx/view3d_absent.cpp)", "gfx") \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
@@ -31,7 +30,6 @@
   X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
-  X("Command rows, chips: ChipMode ChipAlloc ChipPrm ChipDel ChipUpdate", "gfx") \
   X("Command rows, filters: ScrSnap ColFilter BlurFilter", "gfx") \
   X("Command rows, sound effects: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos SeMVol VoiceMVol SEKWaitSet", "sound") \
   X("Command rows, music and voices: MLoad MLPlay MPlay MStop MVol MGetPos BgmMVol VoiceInit VoiceChrSet VoiceChrGet SysVoice", "sound") \

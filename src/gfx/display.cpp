@@ -5,6 +5,7 @@
 
 #include "gfx/imgcache.h"
 #include "gfx/loader.h"
+#include "gfx/view3d.h"
 #include "platform/window.h"
 
 DisplayDevice DXGLdevice;
@@ -72,6 +73,9 @@ int DXGLrecreate(int width, int height, int bitsPerPixel, uint32_t flags) {
   if (!gSwitching) return 0;
   gRecreating = true;
   DXGLinit(width, height, bitsPerPixel, flags);
+  const DXGLviewRec& v = DXGLviewParams;
+  DXGLsetFov(v.nearHalf);
+  DXGLupdateView(v.eye, v.distance, v.angles);
   gRecreating = false;
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/clip.h"
+#include "gfx/cmd_chips.h"
 #include "gfx/cmd_cobj.h"
 #include "gfx/cmd_fx.h"
 #include "gfx/cmd_disp.h"
@@ -415,11 +416,11 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SMenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 387 cmdSMenuStsGet
     {"SMenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 388 cmdSMenuStsSet
     {"SEKWaitSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 389 cmdSEKWaitSet
-    {"ChipMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 390 cmdChipMode
-    {"ChipAlloc", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 391 cmdChipAlloc
-    {"ChipPrm", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 392 cmdChipPrm
-    {"ChipDel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 393 cmdChipDel
-    {"ChipUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 394 cmdChipUpdate
+    {"ChipMode", PARSE_CMD, cmdChipMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 390 cmdChipMode
+    {"ChipAlloc", PARSE_CMD, cmdChipAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 391 cmdChipAlloc
+    {"ChipPrm", PARSE_CMD, cmdChipPrm, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 392 cmdChipPrm
+    {"ChipDel", PARSE_CMD, cmdChipDel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 393 cmdChipDel
+    {"ChipUpdate", PARSE_CMD, cmdChipUpdate, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 394 cmdChipUpdate
     {"MWBTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 395 cmdMWBTSet
     {"MWBTUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 396 cmdMWBTUpdate
     {"ScrSnap", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 397 cmdScrSnap

@@ -5,7 +5,7 @@
 #include "gfx/display.h"
 #include "gfx/loader.h"
 #include "gfx/render.h"
-#include "gfx/view3d.h"
+#include "gfx/chips.h"
 #include "input/ime.h"
 #include "input/input.h"
 #include "script/interp.h"
@@ -50,7 +50,7 @@ FrameCalls GameFrameCalls = {
     ButtonUiFrame,     // buttonUiFrame
     RunTasks,          // runTasks
     UIframeStep,       // uiFrameStep
-    CHIPupdateAll,     // chipUpdateAll
+    [] { CHIPupdateAll(); },  // chipUpdateAll
     StandDraw,         // standDraw
     WINdestroy,        // destroyWindow
     RENbuildDrawList,    // buildDrawList
