@@ -16,6 +16,9 @@ namespace {
 
 constexpr int32_t kLastObject = COBJ_SYSTEM - 1;  // chips never touch the system task's entry
 
+// Every record above this number is free: the walks over the table stop here.
+int32_t gTop = 0;
+
 int32_t Rnd(int32_t range) { return static_cast<int32_t>(RndNext(static_cast<uint32_t>(range))); }
 
 // Wrapping sum, as the fixed-point steps add.
@@ -64,6 +67,7 @@ void FreeRecord(int32_t n) {
   if (n < ChipTable.nextFree) ChipTable.nextFree = n;
   --ChipTable.activeChips;
   std::memset(&r, 0, sizeof r);
+  while (gTop > 0 && ChipTable.rec[gTop].group <= 0) --gTop;
 }
 
 }  // namespace
@@ -101,13 +105,14 @@ int32_t CHIPalloc(int32_t group) {
   while (next <= CHIP_COUNT && t.rec[next].group > 0) ++next;
   t.nextFree = next;
   ++t.activeChips;
+  if (n > gTop) gTop = n;
   return n;
 }
 
 void CHIPfree(int32_t n) {
   if (n < 0 || n > CHIP_COUNT) return;
   if (n == 0 || CHIPleader(n)) {
-    for (int32_t i = 1; i <= CHIP_COUNT; ++i) {
+    for (int32_t i = 1; i <= gTop; ++i) {
       const int32_t g = ChipTable.rec[i].group;
       if (g > 0 && (n == 0 || g == n)) FreeRecord(i);
     }
@@ -153,11 +158,11 @@ int32_t CHIPupdateAll() {
   ChipTableRec& t = ChipTable;
   if (t.activeChips <= 0) return 0;
   int32_t result = 0;
-  for (int32_t n = 1; n <= CHIP_COUNT; ++n) {
+  for (int32_t n = 1; n <= gTop; ++n) {
     ChipRec& r = t.rec[n];
     if (r.group == n) result |= CHIPrunUpdate(r.leaderUpdateKind, &r);
   }
-  for (int32_t n = 1; n <= CHIP_COUNT; ++n) {
+  for (int32_t n = 1; n <= gTop; ++n) {
     ChipRec& r = t.rec[n];
     if (r.group <= 0) continue;
     if (r.group != n) {
@@ -208,7 +213,7 @@ int32_t CHIPproject(ChipRec* r) {
     sx = static_cast<double>(v.viewScale[0]) * vx * 800 + v.viewOrigin[0];
     sy = static_cast<double>(v.viewScale[1]) * vy * 600 + v.viewOrigin[1];
     size = (static_cast<double>(v.viewScale[0]) * ux * 800 + v.viewOrigin[0]) * r->sizeScale / (800.0 * 65536.0);
-    valid = std::isfinite(vz) && std::isfinite(sx) && std::isfinite(sy) && std::isfinite(size);
+    valid = std::isfinite(vz + sx + sy + size);  // any infinity or NaN spoils the sum
   }
   const bool inside = valid && vz <= 1.0f && vz >= -1.0f;
   int32_t x = 0, y = 0, z = 0;
