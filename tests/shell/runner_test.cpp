@@ -251,3 +251,18 @@ TEST(Runner, SampleGameReplaysRecordedInputToTheSameVariables) {
   EXPECT_EQ(a.out, "110 168\n111 476\n112 128\n");
   EXPECT_EQ(b.out, a.out);
 }
+
+// Paths given to the runner are taken from the folder it was started in, not
+// from the game folder that the start-up makes current.
+TEST(Runner, RelativePathsAreTakenFromTheStartFolder) {
+  TempDir dir;
+  MakeGame(dir, kCounter);
+  std::filesystem::create_directories(dir.path() / "out");
+  dir.Write("out/keys.txt", "1 key down 0x41\n");
+  RunResult r = Shell("cd " + dir.path().string() + " && " + kTools +
+                      "/vlmr-run/vlmr-run --frames 3 --input out/keys.txt --shot 2:out/two.png --audio out/run.wav game");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "out/two.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "out/run.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "game/out"));
+}

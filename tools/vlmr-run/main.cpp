@@ -8,6 +8,8 @@
 //     --input FILE        frame-stamped key, mouse, wheel and text events
 //     --vars A-B          print global variables A to B at exit ("index value")
 //     --answer BUTTON     answer message boxes: ok, cancel, retry, yes or no
+//     --audio FILE.wav    write the whole run's sound output (44.1 kHz stereo)
+// Relative paths are taken from the folder the runner was started in.
 // The exit status is the program's; a PROGRAM_FOLDER that is not a folder
 // gives 2, as a bad option does.
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "gfx/loader.h"
 #include "imagewrite.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/hl_audio.h"
 #include "platform/headless/hl_input.h"
 #include "platform/headless/hl_window.h"
 #include "platform/system.h"
@@ -38,7 +41,7 @@ bool gShotFailed = false;
 void Usage() {
   std::fprintf(stderr,
                "usage: vlmr-run [--frames N] [--seed S] [--shot N:FILE.png]... [--input FILE]\n"
-               "                [--vars A-B] [--answer ok|cancel|retry|yes|no] PROGRAM_FOLDER\n");
+               "                [--vars A-B] [--answer ok|cancel|retry|yes|no] [--audio FILE.wav] PROGRAM_FOLDER\n");
 }
 
 bool ParseInt(const std::string& s, int64_t* out) {
@@ -48,6 +51,14 @@ bool ParseInt(const std::string& s, int64_t* out) {
   if (*end != 0) return false;
   *out = v;
   return true;
+}
+
+// The start-up makes the program folder current, so every path given on the
+// command line is fixed against the folder the runner started in first.
+std::string FromStart(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
 }
 
 void BeforeFrame(int64_t frame) { HLinputRunFrame(static_cast<uint32_t>(frame)); }
@@ -72,7 +83,7 @@ int main(int argc, char** argv) {
   ShellOptions options;
   int64_t varFirst = -1, varLast = -1;
   int64_t seed = 0;  // headless runs are deterministic: seed 0 unless one is given
-  std::string inputFile;
+  std::string inputFile, audioFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string* out) {
@@ -89,9 +100,11 @@ int main(int argc, char** argv) {
       int64_t frame;
       if (colon == std::string::npos || !ParseInt(v.substr(0, colon), &frame) || colon + 1 >= v.size())
         return Usage(), 2;
-      gShots.emplace(frame, v.substr(colon + 1));
+      gShots.emplace(frame, FromStart(v.substr(colon + 1)));
     } else if (arg == "--input" && value(&v)) {
-      inputFile = v;
+      inputFile = FromStart(v);
+    } else if (arg == "--audio" && value(&v)) {
+      audioFile = FromStart(v);
     } else if (arg == "--vars" && value(&v)) {
       size_t dash = v.find('-');
       if (dash == std::string::npos || !ParseInt(v.substr(0, dash), &varFirst) ||
@@ -137,7 +150,12 @@ int main(int argc, char** argv) {
   DXGLloaderSetStepped(1);  // queued loads are served at a fixed point of each step
   options.beforeFrame = BeforeFrame;
   options.afterFrame = AfterFrame;
+  if (!audioFile.empty()) HLaudioSetCapture(true);
   int32_t code = ShellMain(options);
+  if (!audioFile.empty() && !HLaudioWriteWav(audioFile)) {
+    std::fprintf(stderr, "vlmr-run: cannot write %s\n", audioFile.c_str());
+    gShotFailed = true;
+  }
   for (int64_t n = varFirst; n >= 0 && n <= varLast; ++n) std::printf("%lld %d\n", static_cast<long long>(n), VMvarGet(static_cast<int32_t>(n)));
   std::fflush(stdout);
   if (gShotFailed && code == EXIT_NORMAL) return 7;

@@ -5,6 +5,7 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/hl_audio.h"
 
 namespace {
 std::atomic<uint64_t> gClockMs{0};
@@ -14,8 +15,15 @@ std::atomic<bool> gSleepAdvances{true};
 std::atomic<int64_t> gCalendarBase{946684800};
 }  // namespace
 
-void HLsetClock(uint64_t ms) { gClockMs = ms; }
-void HLadvanceClock(uint64_t ms) { gClockMs += ms; }
+// The audio device mixes up to the clock's new time each time it moves.
+void HLsetClock(uint64_t ms) {
+  gClockMs = ms;
+  HLaudioCatchUp();
+}
+void HLadvanceClock(uint64_t ms) {
+  gClockMs += ms;
+  HLaudioCatchUp();
+}
 uint64_t HLclock() { return gClockMs; }
 void HLsetPerfCounterAvailable(bool available) { gPerfAvailable = available; }
 void HLsetSleepAdvances(bool advances) { gSleepAdvances = advances; }
@@ -48,7 +56,9 @@ int64_t PLATperfFrequency() { return gPerfAvailable ? 1000000 : 0; }
 // A sleep moves the virtual clock by its length; a sleep of 0 (a yield)
 // by 1 ms, so a loop that polls the clock always gets on.
 void PLATsleep(uint32_t ms) {
-  if (gSleepAdvances) gClockMs += ms > 0 ? ms : 1;
+  if (!gSleepAdvances) return;
+  gClockMs += ms > 0 ? ms : 1;
+  HLaudioCatchUp();
 }
 
 static void Now(bool local, SysTime* out) {
