@@ -191,5 +191,38 @@ std::u16string PLATutf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
+int PLATsjisUnitToCodepoint(const char* s, size_t len, int* bytes) {
+  *bytes = 0;
+  if (len == 0) return -1;
+  const unsigned char c = static_cast<unsigned char>(s[0]);
+  *bytes = 1;
+  if (c < 0x80) return c;
+  if (IsLeadByte(c)) {
+    if (len < 2 || !IsTrailByte(static_cast<unsigned char>(s[1]))) return -1;
+    *bytes = 2;
+  }
+  char buf[8];
+  if (FromSjis().Unit(s, static_cast<size_t>(*bytes), buf, sizeof buf) != 2) return -1;
+  const int u = static_cast<unsigned char>(buf[0]) | (static_cast<unsigned char>(buf[1]) << 8);
+  return (u >= 0xD800 && u <= 0xDFFF) ? -1 : u;
+}
+
+int PLATutf16CharToSjis(const char16_t* units, size_t len, char out[2]) {
+  if (len == 0) return -1;
+  const char16_t u = units[0];
+  if (u < 0x80) {
+    out[0] = static_cast<char>(u);
+    return 1;
+  }
+  if (u >= 0xD800 && u <= 0xDFFF) return -1;  // code page 932 has nothing beyond the BMP
+  const char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  char buf[8];
+  const int n = ToSjis().Unit(in, 2, buf, sizeof buf);
+  if (n < 1 || n > 2) return -1;
+  out[0] = buf[0];
+  if (n == 2) out[1] = buf[1];
+  return n;
+}
+
 std::string PLATsjisToUtf8(std::string_view sjis) { return PLATutf16ToUtf8(PLATsjisToUtf16(sjis)); }
 std::string PLATutf8ToSjis(std::string_view utf8) { return PLATutf16ToSjis(PLATutf8ToUtf16(utf8)); }

@@ -40,3 +40,47 @@ TEST(CodePage, Utf8AndUtf16RoundTripAndBadUtf8) {
   EXPECT_EQ(PLATutf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong form
   EXPECT_EQ(PLATutf8ToUtf16("\xE3\x81"), u"\uFFFD\uFFFD");  // cut short
 }
+
+TEST(CodePage, OneShiftJisUnitToACodePoint) {
+  struct Case {
+    std::string bytes;
+    int codepoint;
+    int length;
+  } cases[] = {
+      {"\x5C", 0x5C, 1},          // the code page's own backslash; drawing shows a yen sign
+      {"\xA1", 0xFF61, 1},        // half-width kana
+      {"\x81\x5F", 0xFF3C, 2},    // full-width backslash
+      {"\x87\x40", 0x2460, 2},    // NEC special row
+      {"\xF0\x40", 0xE000, 2},    // user-defined area
+      {"\x80", -1, 1},            // bytes outside the code page
+      {"\xA0", -1, 1},
+      {"\xFD", -1, 1},
+      {"\xFF", -1, 1},
+      {"\x85\x40", -1, 2},        // unassigned pair
+      {"\x81\x7F", -1, 1},        // bad trail: the lead alone
+      {"\x81\x30", -1, 1},
+      {std::string("\x81", 1), -1, 1},  // lead at the end of the text
+  };
+  for (const Case& c : cases) {
+    int n = -5;
+    EXPECT_EQ(PLATsjisUnitToCodepoint(c.bytes.data(), c.bytes.size(), &n), c.codepoint) << std::hex
+                                                                                      << int(uint8_t(c.bytes[0]));
+    EXPECT_EQ(n, c.length);
+  }
+  int n = -5;
+  EXPECT_EQ(PLATsjisUnitToCodepoint("", 0, &n), -1);
+  EXPECT_EQ(n, 0);
+}
+
+TEST(CodePage, OneUtf16CharacterToShiftJis) {
+  char out[2] = {};
+  EXPECT_EQ(PLATutf16CharToSjis(u"\u30B4", 1, out), 2);
+  EXPECT_EQ(std::string(out, 2), "\x83\x53");
+  EXPECT_EQ(PLATutf16CharToSjis(u"A", 1, out), 1);
+  EXPECT_EQ(out[0], 'A');
+  EXPECT_EQ(PLATutf16CharToSjis(u"\uFF71", 1, out), 1);
+  EXPECT_EQ(uint8_t(out[0]), 0xB1);
+  EXPECT_EQ(PLATutf16CharToSjis(u"\u00E9", 1, out), -1);
+  EXPECT_EQ(PLATutf16CharToSjis(u"\U0001F600", 2, out), -1);
+  EXPECT_EQ(PLATutf16CharToSjis(u"", 0, out), -1);
+}
