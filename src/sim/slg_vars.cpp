@@ -3,14 +3,13 @@
 #include "script/vm.h"
 #include "sim/slg.h"
 
+// Variable 0 is none here; the rest is the bank's own checked access.
 int32_t SLGvarGet(int64_t index) {
-  if (index < 1 || index >= VM_GLOBALS) return 0;
-  return GlobalVars[index];
+  return index < 1 || index >= VM_GLOBALS ? 0 : VMvarGet(static_cast<int32_t>(index));
 }
 
 void SLGvarSet(int64_t index, int32_t value) {
-  if (index < 1 || index >= VM_GLOBALS) return;
-  GlobalVars[index] = value;
+  if (index >= 1 && index < VM_GLOBALS) VMvarSet(static_cast<int32_t>(index), value);
 }
 
 int32_t SLGblockGet(int32_t base, int64_t k) { return base < 1 ? 0 : SLGvarGet(int64_t{base} + k); }
