@@ -98,9 +98,11 @@ size_t cutToCharacters(const char* s, size_t limit) {
 int32_t setText(VMargs* a, const TextField& t, int32_t key1, int32_t key2) {
   char buf[sizeof(SLGRecord::textD) + 1];
   buf[0] = 0;
+  const bool given = argsLeft(a) > 0;
   VMgetStr(a, buf, static_cast<size_t>(t.size) + 1);
   const int32_t i = recordFor(key1, key2, true);
   if (i < 0) return 0;
+  if (!given) return 1;  // an omitted text leaves the field as it was
   char* field = textOf(SLGRecords[i], t);
   const size_t n = cutToCharacters(buf, t.size - 1u);
   std::memcpy(field, buf, n);

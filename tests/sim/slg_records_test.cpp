@@ -116,6 +116,10 @@ TEST_F(SlgRecords, TextsAreCutToTheirFieldWithoutAHalfCharacter) {
     ASSERT_EQ(SetText(c.set, 1, "short text"), 1);
     ASSERT_EQ(SlgRun({c.set + 16, kOut, 1, 0}), 1);
     EXPECT_STREQ(reinterpret_cast<const char*>(GlobalVars + kOut), "short text");
+    // An omitted text leaves the field.
+    ASSERT_EQ(SlgRun({c.set, 1, 0}), 1);
+    ASSERT_EQ(SlgRun({c.set + 16, kOut, 1, 0}), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GlobalVars + kOut), "short text");
     // Too long: field - 1 bytes are kept.
     ASSERT_EQ(SetText(c.set, 1, std::string(c.field + 10, 'x')), 1);
     std::memset(GlobalVars + kOut, 0x7F, c.field + 8);
