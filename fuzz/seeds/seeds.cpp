@@ -18,6 +18,7 @@
 #include "support/pic_bmp.h"
 #include "support/pic_png.h"
 #include "support/trx_builder.h"
+#include "support/wav_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +149,9 @@ void pictures() {
   put("bmp", "32", PicBmpEncode({2, 2, 32, {}, std::vector<uint8_t>(16, 0x80)}));
   put("bmp", "16", PicBmpEncode({3, 1, 16, {}, {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}}));
   put("bmp", "8", PicBmpEncode({2, 2, 8, {0x000000FF, 0x0000FF00}, {0, 1, 1, 0}}));
+
+  put("wav", "stereo16", WavFile16(WavCountingFrames(16), 2, 44100));
+  put("wav", "mono8", WavChunks({{"fmt ", WavFmt(1, 1, 22050, 8, 1)}, {"LIST", {1, 2, 3}}, {"data", {0, 128, 255}}}));
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X) \
-  X("sound device, WAV sounds, sound effects and voices (sound/absent.cpp)", "sound") \
+  X("sound effects and voices (sound/absent.cpp)", "sound") \
   X("Ogg decoders, music, system voices (sound/absent.cpp)", "sound") \
   X("movie player (sound/absent.cpp)", "sound") \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \

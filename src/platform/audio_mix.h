@@ -7,6 +7,8 @@
 
 struct AudioFired {
   uint64_t frame;  // output frame at which the cursor passed the position
+  uint32_t buffer;
+  uint32_t generation;  // of the buffer's notifications when it fired
   AudioNotifyFn fn;
   void* ctx;
 };
@@ -20,8 +22,11 @@ void AUDbackendClose();
 // (interleaved left, right) and advances the mixer's clock; the passed
 // notifications are appended to fired in the order they happened.
 void AUDmixSpan(int16_t* out, uint32_t frames, std::vector<AudioFired>* fired);
-// Calls the notifications collected by AUDmixSpan.
+// Calls the notifications collected by AUDmixSpan, except those whose buffer
+// was released or given other notifications since (so once SetNotify or
+// Release returns, no call for the old ones is running or still to come).
 void AUDfire(const std::vector<AudioFired>& fired);
+void AUDfireOne(const AudioFired& fired);
 // The callback form: mix, fire, wake the sleepers that are due.
 void AUDmixOutput(int16_t* out, uint32_t frames);
 

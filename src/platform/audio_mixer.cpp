@@ -31,6 +31,7 @@ struct Buf {
   int notifyCount = 0;
   AudioNotifyFn fn = nullptr;
   void* ctx = nullptr;
+  uint32_t notifyGen = 0;
   int32_t weightL[8] = {}, weightR[8] = {};  // Q16 down-mix of 3 to 8 channels
 };
 
@@ -39,7 +40,8 @@ struct Sleeper {
   bool woken;
 };
 
-std::mutex gMix;  // buffers, clock, sleepers
+std::mutex gFire;  // held while notifications are called; taken before gMix
+std::mutex gMix;   // buffers, clock, sleepers
 std::condition_variable gSleepCv;
 bool gOpen = false;
 uint32_t gNextHandle = 1;
@@ -196,7 +198,7 @@ RunFn RunFor(const AudioFormat& f) {
 // Mixes up to `frames` output frames of one playing buffer, stopping at each
 // passed notification (recorded at its output frame) and at the end of the
 // loop region or the buffer (jump back, or stop and rewind).
-void MixBuffer(Buf& b, int32_t* acc, uint32_t frames, uint64_t outBase, std::vector<AudioFired>* fired) {
+void MixBuffer(uint32_t handle, Buf& b, int32_t* acc, uint32_t frames, uint64_t outBase, std::vector<AudioFired>* fired) {
   const RunFn run = RunFor(b.fmt);
   uint32_t done = 0;
   while (b.playing && done < frames) {
@@ -217,7 +219,7 @@ void MixBuffer(Buf& b, int32_t* acc, uint32_t frames, uint64_t outBase, std::vec
     }
     if (b.pos < target) continue;
     for (int i = 0; i < b.notifyCount; ++i)
-      if (b.notify[i] + 1 == evt) fired->push_back({outBase + done, b.fn, b.ctx});
+      if (b.notify[i] + 1 == evt) fired->push_back({outBase + done, handle, b.notifyGen, b.fn, b.ctx});
     if (evt == limit) {
       if (b.loop) {
         b.pos -= static_cast<uint64_t>(limit - restart) << 32;
@@ -269,6 +271,7 @@ void PLATaudioClose() {
     if (!gOpen) return;
   }
   AUDbackendClose();
+  std::lock_guard<std::mutex> fire(gFire);
   std::lock_guard<std::mutex> lk(gMix);
   gOpen = false;
   gBufs.clear();
@@ -309,6 +312,7 @@ void PLATaudioAddRef(uint32_t h) {
 }
 
 void PLATaudioRelease(uint32_t h) {
+  std::lock_guard<std::mutex> fire(gFire);
   std::lock_guard<std::mutex> lk(gMix);
   Buf* b = Find(h);
   if (b && --b->refs <= 0) gBufs.erase(h);
@@ -386,12 +390,14 @@ int PLATaudioSetPan(uint32_t h, int32_t pan) {
 }
 
 int PLATaudioSetNotify(uint32_t h, const uint32_t* frames, int count, AudioNotifyFn fn, void* ctx) {
+  std::lock_guard<std::mutex> fire(gFire);
   std::lock_guard<std::mutex> lk(gMix);
   Buf* b = Find(h);
   if (!b || b->playing || count < 0 || count > AUDIO_MAX_NOTIFY || (count > 0 && (!frames || !fn))) return 0;
   for (int i = 0; i < count; ++i)
     if (frames[i] >= b->frames) return 0;
   std::copy(frames, frames + count, b->notify);
+  ++b->notifyGen;
   b->notifyCount = count;
   b->fn = fn;
   b->ctx = ctx;
@@ -448,15 +454,25 @@ void AUDmixSpan(int16_t* out, uint32_t frames, std::vector<AudioFired>* fired) {
   gAcc.assign(2 * static_cast<size_t>(frames), 0);
   const size_t firstFired = fired->size();
   for (auto& [h, b] : gBufs)
-    if (b->playing) MixBuffer(*b, gAcc.data(), frames, gMixed, fired);
+    if (b->playing) MixBuffer(h, *b, gAcc.data(), frames, gMixed, fired);
   std::stable_sort(fired->begin() + static_cast<ptrdiff_t>(firstFired), fired->end(),
                    [](const AudioFired& a, const AudioFired& b) { return a.frame < b.frame; });
   for (size_t k = 0; k < gAcc.size(); ++k) out[k] = static_cast<int16_t>(std::clamp(gAcc[k], -32768, 32767));
   gMixed += frames;
 }
 
+void AUDfireOne(const AudioFired& f) {
+  std::lock_guard<std::mutex> fire(gFire);
+  {
+    std::lock_guard<std::mutex> lk(gMix);
+    const Buf* b = Find(f.buffer);
+    if (!b || b->notifyGen != f.generation) return;
+  }
+  f.fn(f.ctx);
+}
+
 void AUDfire(const std::vector<AudioFired>& fired) {
-  for (const AudioFired& f : fired) f.fn(f.ctx);
+  for (const AudioFired& f : fired) AUDfireOne(f);
 }
 
 void AUDmixOutput(int16_t* out, uint32_t frames) {

@@ -1,13 +1,10 @@
-// The sound and movie module is not built yet. Until it is, the engine runs
-// as it does on a machine without a sound device: the device cannot be
-// created, nothing plays and no movie opens (see common/pending.h).
+// The effects and voices, Ogg decoders, music and movies are not built yet.
+// Until they are, sounds load only through the channel layer: nothing is
+// played by name and no movie opens (see common/pending.h).
 #include "sound/sound.h"
 
-int32_t SoundReady = 0;
 int32_t MovieClosing = 0;
 
-int DSLcreate(uint32_t) { return 0; }
-void DSLrelease() {}
 void OGGsysInit() {}
 void OGGsysTerm() {}
 void OGGsysSetOwner() {}

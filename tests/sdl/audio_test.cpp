@@ -38,9 +38,11 @@ TEST(SdlAudio, APlayedBufferReachesTheDevice) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(file.c_str());
-  ASSERT_GE(raw.size(), 4096u);
+  // Frames mixed before the play are silence; the ones after hold the buffer.
+  const size_t at = static_cast<size_t>(start + 1024) * 4;
+  ASSERT_GE(raw.size(), at + 4);
   int16_t s[2];
-  std::memcpy(s, raw.data() + 2048, 4);
+  std::memcpy(s, raw.data() + at, 4);
   EXPECT_EQ(s[0], 1234);
   EXPECT_EQ(s[1], -4321);
 }

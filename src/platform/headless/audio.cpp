@@ -66,7 +66,7 @@ void HLaudioCatchUp() {
     Keep(out.data(), n);
     // Each notification's waiter runs before anything else moves.
     for (const AudioFired& f : fired) {
-      f.fn(f.ctx);
+      AUDfireOne(f);
       AUDwaitIdle();
     }
   }
