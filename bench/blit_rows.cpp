@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -153,17 +154,29 @@ void BM_Scaled_PixmanNearestOver(benchmark::State& s) { Pixman(s, PIXMAN_OP_OVER
 void BM_ScaledCopy_Row8(benchmark::State& s) { Scaled(s, 0x10003); }
 void BM_ScaledCopy_PixmanNearestSrc(benchmark::State& s) { Pixman(s, PIXMAN_OP_SRC, -1, SRC_SMALL, 1); }
 
-// 1600x1200 halved onto 800x600 (the smoothed message text).
+// 1600x1200 halved onto 800x600 (the smoothed message text), beside four
+// copies of the output's bytes in the same run (it reads four samples a pixel).
 void BM_Half_Row49(benchmark::State& state) {
   TheSetup();
   MsgSmoothOff = 0;
   SurfRect clip{0, 0, kW, kH};
+  double rowSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     SurfRect s{0, 0, 2 * kW, 2 * kH}, d{0, 0, 0, 0};
+    const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(
         BLTcall(49, DST, &d, &clip, nullptr, SRC_DOUBLE, &s, nullptr, nullptr, 0, nullptr, kZero, 0xFF00FF00u));
     benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+      std::memcpy(SurfTable[DST]->pixels, SurfTable[SRC]->pixels, static_cast<size_t>(kW) * kH * 4);
+      benchmark::ClobberMemory();
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    rowSeconds += std::chrono::duration<double>(t1 - t0).count();
+    copySeconds += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.counters["ratio_to_4_memcpy"] = copySeconds > 0 ? rowSeconds / copySeconds : 0;
   Bytes(state);
 }
 void BM_Half_Memcpy(benchmark::State& s) { Memcpy(s); }

@@ -80,6 +80,27 @@ TEST_F(BlitHalf, FastPathMatchesTheScalarWalk) {
   }
 }
 
+// Each kernel (the processor's widest and SSE2 alone) against the scalar
+// row, over widths that end in every tail length, keyed and not.
+TEST(BlitHalfRow, EveryKernelMatchesTheScalarRow) {
+  std::mt19937 rng(11);
+  for (uint32_t key : {0xFFFFFFu, 0xFF102030u, 0x00102030u}) {
+    for (int n = 1; n <= 67; ++n) {
+      std::vector<uint32_t> r0(2 * n + 1), r1(2 * n + 1), d(n);
+      for (auto* row : {&r0, &r1})
+        for (uint32_t& v : *row) v = rng() % 4 ? rng() : (key & 0xFFFFFFu);  // a share of keyed samples
+      for (uint32_t& v : d) v = rng();
+      std::vector<uint32_t> want = d, wide = d, sse2 = d;
+      // Odd offsets: the rows start one sample in.
+      BLThalfRowRef(want.data(), r0.data() + 1, r1.data() + 1, n, key);
+      BLThalfRow(wide.data(), r0.data() + 1, r1.data() + 1, n, key);
+      BLThalfRowSse2(sse2.data(), r0.data() + 1, r1.data() + 1, n, key);
+      ASSERT_EQ(wide, want) << "width " << n << " key " << key;
+      ASSERT_EQ(sse2, want) << "width " << n << " key " << key;
+    }
+  }
+}
+
 TEST_F(BlitHalf, SmoothingOffCopiesTheTopLeftQuarter) {
   std::mt19937 rng(9);
   Random(2, &rng);

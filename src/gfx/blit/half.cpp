@@ -20,23 +20,47 @@ int32_t Clamp32(int64_t v) {
 
 int64_t FloorDiv2(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
-// Two destination pixels from two rows of four source pixels.
-void HalfTwo(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int32_t keyed, __m128i key) {
+// Keyed samples take the destination pixel of their block.
+inline __m128i Unkey(__m128i v, __m128i key, __m128i dest) {
+  const __m128i m = _mm_cmpeq_epi32(v, key);
+  return _mm_or_si128(_mm_and_si128(m, dest), _mm_andnot_si128(m, v));
+}
+
+// Two destination pixels in 16-bit lanes from four samples of each of two
+// rows: the column sums, then the pairs added.
+template <bool Keyed>
+inline __m128i SumTwo(const uint32_t* r0, const uint32_t* r1, __m128i key, __m128i dup) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128();
   __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0)), opaque);
   __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)), opaque);
-  const __m128i dd = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
-  if (keyed) {
-    const __m128i dup = _mm_unpacklo_epi32(dd, dd);
-    const __m128i ma = _mm_cmpeq_epi32(a, key), mb = _mm_cmpeq_epi32(b, key);
-    a = _mm_or_si128(_mm_and_si128(ma, dup), _mm_andnot_si128(ma, a));
-    b = _mm_or_si128(_mm_and_si128(mb, dup), _mm_andnot_si128(mb, b));
+  if (Keyed) {
+    a = Unkey(a, key, dup);
+    b = Unkey(b, key, dup);
   }
   const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
   const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-  const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_srli_epi16(sum, 2), zero));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi)), 2);
+}
+
+// Four destination pixels from two rows of eight source pixels.
+template <bool Keyed>
+inline void HalfFour(uint32_t* d, const uint32_t* r0, const uint32_t* r1, __m128i key) {
+  __m128i dlo = _mm_setzero_si128(), dhi = dlo;
+  if (Keyed) {
+    const __m128i dd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    dlo = _mm_unpacklo_epi32(dd, dd);
+    dhi = _mm_unpackhi_epi32(dd, dd);
+  }
+  const __m128i first = SumTwo<Keyed>(r0, r1, key, dlo), second = SumTwo<Keyed>(r0 + 4, r1 + 4, key, dhi);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(first, second));
+}
+
+template <bool Keyed>
+int32_t HalfRun(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, __m128i key) {
+  int32_t p = 0;
+  for (; p + 4 <= n; p += 4) HalfFour<Keyed>(dst + p, r0 + 2 * p, r1 + 2 * p, key);
+  return p;
 }
 
 }  // namespace
@@ -61,17 +85,34 @@ void BLThalfRowRef(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_
   for (int32_t p = 0; p < n; ++p) dst[p] = BLThalfPixel(r0[2 * p], r0[2 * p + 1], r1[2 * p], r1[2 * p + 1], dst[p], key);
 }
 
+namespace {
+
+// The SSE2 loops after a wide kernel's leading part, then the scalar tail.
+void HalfRowFrom(int32_t p, uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key,
+                 int32_t keyed) {
+  const __m128i k = _mm_set1_epi32(static_cast<int32_t>(key));
+  dst += p, r0 += 2 * p, r1 += 2 * p, n -= p;
+  p = keyed ? HalfRun<true>(dst, r0, r1, n, k) : HalfRun<false>(dst, r0, r1, n, k);
+  if (p < n) BLThalfRowRef(dst + p, r0 + 2 * p, r1 + 2 * p, n - p, key);
+}
+
+// A key whose alpha byte is not 255 never matches a sample.
+int32_t Keyed(uint32_t key) { return key != BLT_NO_KEY && (key >> 24) == 0xFF; }
+
+}  // namespace
+
+void BLThalfRowSse2(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key) {
+  HalfRowFrom(0, dst, r0, r1, n, key, Keyed(key));
+}
+
 void BLThalfRow(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key) {
   if (BLTscalarPath()) {
     BLThalfRowRef(dst, r0, r1, n, key);
     return;
   }
-  // A key whose alpha byte is not 255 never matches a sample.
-  const int32_t keyed = key != BLT_NO_KEY && (key >> 24) == 0xFF;
-  const __m128i k = _mm_set1_epi32(static_cast<int32_t>(key));
-  int32_t p = 0;
-  for (; p + 2 <= n; p += 2) HalfTwo(dst + p, r0 + 2 * p, r1 + 2 * p, keyed, k);
-  if (p < n) BLThalfRowRef(dst + p, r0 + 2 * p, r1 + 2 * p, n - p, key);
+  static const BltHalfRunFn wide = BLThalfAvx2();
+  const int32_t keyed = Keyed(key);
+  HalfRowFrom(wide ? wide(dst, r0, r1, n, key, keyed) : 0, dst, r0, r1, n, key, keyed);
 }
 
 int32_t BLThalf(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t* dstWeights,

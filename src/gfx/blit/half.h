@@ -10,3 +10,12 @@ uint32_t BLThalfPixel(uint32_t s00, uint32_t s01, uint32_t s10, uint32_t s11, ui
 // reference (in order, safe on one buffer) and the fast path.
 void BLThalfRowRef(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key);
 void BLThalfRow(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key);
+// The fast path on SSE2 alone, whatever the processor offers.
+void BLThalfRowSse2(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key);
+
+// A wide kernel: the leading pixels it did (a multiple of its width); keyed
+// is 1 when key can match a sample (its alpha byte is 255).
+using BltHalfRunFn = int32_t (*)(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key,
+                                 int32_t keyed);
+// The AVX2 kernel, or null without AVX2.
+BltHalfRunFn BLThalfAvx2();
