@@ -14,6 +14,8 @@ void UIframeStep();
 // Non-zero when a save thumbnail was captured into the state block.
 int SaveCaptureThumb();
 void SnapshotPush();
+// Copies SaveThumb into the page thumbnail of the state block.
+void StateThumbCopy();
 // Writes the ring of recent states to its file.
 void ISnapWrite();
 

@@ -16,6 +16,7 @@
   X("button layer (adv/absent_buttons.cpp)", "adv") \
   X("UI step (adv/absent_uistep.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
+  X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
   X("cursor files (adv/absent_cursor.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
@@ -30,7 +31,6 @@
   X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
-  X("Command rows, filters: ScrSnap ColFilter BlurFilter", "gfx") \
   X("Command rows, sound effects: SndInit Config PcmPlay PcmLoad PcmLPlay PcmStop PcmVol PcmGetPos SeMVol VoiceMVol SEKWaitSet", "sound") \
   X("Command rows, music and voices: MLoad MLPlay MPlay MStop MVol MGetPos BgmMVol VoiceInit VoiceChrSet VoiceChrGet SysVoice", "sound") \
   X("Command rows, movies: MovieS", "sound") \

@@ -7,6 +7,7 @@
 #include "gfx/cmd_cobj.h"
 #include "gfx/cmd_fx.h"
 #include "gfx/cmd_disp.h"
+#include "gfx/cmd_filter.h"
 #include "gfx/cmd_surf.h"
 #include "gfx/tables.h"
 #include "script/args.h"
@@ -423,9 +424,9 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"ChipUpdate", PARSE_CMD, cmdChipUpdate, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 394 cmdChipUpdate
     {"MWBTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 395 cmdMWBTSet
     {"MWBTUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 396 cmdMWBTUpdate
-    {"ScrSnap", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 397 cmdScrSnap
-    {"ColFilter", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 16, 0},  // 398 cmdColFilter
-    {"BlurFilter", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 16, 0},  // 399 cmdBlurFilter
+    {"ScrSnap", PARSE_CMD, cmdScrSnap, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 397 cmdScrSnap
+    {"ColFilter", PARSE_CMD, cmdColFilter, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 16, 0},  // 398 cmdColFilter
+    {"BlurFilter", PARSE_CMD, cmdBlurFilter, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 16, 0},  // 399 cmdBlurFilter
     {"GetAppInfo", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 400 cmdGetAppInfo
     {"SetAppInfo", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 401 cmdSetAppInfo
     {"MenuCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402 cmdMenuCtrl
