@@ -152,6 +152,37 @@ void Scaled(benchmark::State& state, uint32_t drawMode) {
 void BM_Scaled_Row14PixelAlpha(benchmark::State& s) { Scaled(s, 0x10001); }
 void BM_Scaled_PixmanNearestOver(benchmark::State& s) { Pixman(s, PIXMAN_OP_OVER, -1, SRC_SMALL, 1); }
 void BM_ScaledCopy_Row8(benchmark::State& s) { Scaled(s, 0x10003); }
+// Row 8 and pixman's nearest-filter SRC, timed in turn in one run.
+void BM_ScaledCopy_Row8BesidePixman(benchmark::State& state) {
+  TheSetup();
+  CObj o = Object(0, 255, 0x10003);
+  SurfRect clip{0, 0, kW, kH};
+  pixman_image_t* src = Image(SRC_SMALL);
+  pixman_image_t* dst = Image(DST);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(600.0 / kW), pixman_double_to_fixed(450.0 / kH));
+  pixman_image_set_transform(src, &t);
+  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  double rowSeconds = 0, pixmanSeconds = 0;
+  for (auto _ : state) {
+    SurfRect sr{0, 0, 600, 450}, d{0, 0, kW, kH};
+    BLTdrawObject = &o;
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(BLTcall(8, DST, &d, &clip, nullptr, SRC_SMALL, &sr, nullptr, nullptr, 0, nullptr, kZero,
+                                     0xFFFFFF));
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    rowSeconds += std::chrono::duration<double>(t1 - t0).count();
+    pixmanSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  BLTdrawObject = nullptr;
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  state.counters["ratio_to_pixman"] = pixmanSeconds > 0 ? rowSeconds / pixmanSeconds : 0;
+}
 void BM_ScaledCopy_PixmanNearestSrc(benchmark::State& s) { Pixman(s, PIXMAN_OP_SRC, -1, SRC_SMALL, 1); }
 
 // 1600x1200 halved onto 800x600 (the smoothed message text), beside four
@@ -203,6 +234,7 @@ BENCHMARK(BM_Sub_PixmanAdd);
 BENCHMARK(BM_Scaled_Row14PixelAlpha);
 BENCHMARK(BM_Scaled_PixmanNearestOver);
 BENCHMARK(BM_ScaledCopy_Row8);
+BENCHMARK(BM_ScaledCopy_Row8BesidePixman);
 BENCHMARK(BM_ScaledCopy_PixmanNearestSrc);
 BENCHMARK(BM_Half_Row49);
 BENCHMARK(BM_Half_Memcpy);

@@ -41,6 +41,19 @@ int32_t Ratio(int64_t srcExtent, int64_t dstExtent, int32_t* ok) {
   return static_cast<int32_t>(r);
 }
 
+// out[i] = row[xs[i]], four at a time.
+void Gather(uint32_t* out, const uint32_t* row, const int32_t* xs, int32_t w) {
+  int32_t i = 0;
+  for (; i + 4 <= w; i += 4) {
+    const uint32_t a = row[xs[i]], b = row[xs[i + 1]], c = row[xs[i + 2]], d = row[xs[i + 3]];
+    out[i] = a;
+    out[i + 1] = b;
+    out[i + 2] = c;
+    out[i + 3] = d;
+  }
+  for (; i < w; ++i) out[i] = row[xs[i]];
+}
+
 }  // namespace
 
 int32_t BLTscaled(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, const int32_t*, int32_t srcSurf,
@@ -76,8 +89,8 @@ int32_t BLTscaled(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
 
   const BltSettings st = BLTcallSettings(toneOffsets, colourKey);
   const int32_t w = static_cast<int32_t>(x1 - x0);
-  if (BLTsameBuffer(src, dst)) {
-    // One buffer: the in-order walk, pixel by pixel.
+  if (BLTsameBuffer(src, dst) || BLTscalarPath()) {
+    // One buffer (and the reference): the in-order walk, pixel by pixel.
     for (int64_t j = 0; j < y1 - y0; ++j) {
       uint32_t* drow = BLTpixel(dst, x0, y0 + j);
       for (int32_t i = 0; i < w; ++i) drow[i] = BLTpixelRef(*BLTpixel(src, xs[i], ys[j]), drow[i], st);
@@ -86,21 +99,31 @@ int32_t BLTscaled(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
   }
   const BltRowFn row = BLTrowKernel(st);
   const bool plainCopy = !st.keyed && st.srcAlphaOff && st.mode == BLT_MODE_PLAIN && st.tone == 255;
+  if (plainCopy) {
+    // Each source row is gathered straight into the first destination row
+    // that shows it; the rows after it that show it again copy that row.
+    const uint32_t* last = nullptr;
+    for (int64_t j = 0; j < y1 - y0; ++j) {
+      uint32_t* drow = BLTpixel(dst, x0, y0 + j);
+      if (last && ys[j] == ys[j - 1]) {
+        std::memcpy(drow, last, static_cast<size_t>(w) * 4);
+      } else {
+        Gather(drow, BLTpixel(src, 0, ys[j]), xs.data(), w);
+      }
+      last = drow;
+    }
+    return 1;
+  }
   // A source row is gathered once and reused while the walk stays on it.
   std::vector<uint32_t> gathered(static_cast<size_t>(w));
   int64_t gatheredRow = -1;
   for (int64_t j = 0; j < y1 - y0; ++j) {
     uint32_t* drow = BLTpixel(dst, x0, y0 + j);
     if (ys[j] != gatheredRow) {
-      const uint32_t* srow = BLTpixel(src, 0, ys[j]);
-      for (int32_t i = 0; i < w; ++i) gathered[i] = srow[xs[i]];
+      Gather(gathered.data(), BLTpixel(src, 0, ys[j]), xs.data(), w);
       gatheredRow = ys[j];
     }
-    if (plainCopy) {
-      std::memcpy(drow, gathered.data(), static_cast<size_t>(w) * 4);
-    } else {
-      row(drow, gathered.data(), w, st);
-    }
+    row(drow, gathered.data(), w, st);
   }
   return 1;
 }
