@@ -40,14 +40,7 @@ struct Setup {
       const int16_t r[3] = {static_cast<int16_t>(i % 7 - 3), static_cast<int16_t>(i % 3), 1};
       std::memcpy(WorkBufTable[TABLE_SLOT].data + 6 * i, r, 6);
     }
-    std::memset(&obj, 0, sizeof obj);
-    obj.drawMode = 0x10001;
-    obj.tone = 255;
-    obj.alpha = 160;
-    obj.alphaMode = 1;
-    obj.srcW = kW;
-    obj.srcH = kH;
-    obj.scaleX = obj.scaleY = 1.0f;
+    obj = BenchBlendObject(kW, kH);
   }
 };
 Setup& TheSetup() {

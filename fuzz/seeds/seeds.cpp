@@ -153,6 +153,11 @@ void pictures() {
   put("wav", "stereo16", WavFile16(WavCountingFrames(16), 2, 44100));
   put("wav", "mono8", WavChunks({{"fmt ", WavFmt(1, 1, 22050, 8, 1)}, {"LIST", {1, 2, 3}}, {"data", {0, 128, 255}}}));
 }
+
+void lineTables() {
+  const std::string text = "1 2 3 4 5 6 7 8\n* 9, 0x10, -1, 010 // note \x82\xA0\n\n4294967296 -2147483649\n";
+  put("ltbl", "rows", std::vector<uint8_t>(text.begin(), text.end()));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
   scrambled();
   scripts(VLMR_SOURCE_DIR);
   pictures();
+  lineTables();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
 }

@@ -141,15 +141,7 @@ void cmdLTblAlloc(VMargs* a) {
   if (size >= 0) WBUFalloc(slot, static_cast<uint32_t>(size));
 }
 
-void cmdLTblLoad(VMargs* a) {
-  const int32_t slot = CmdInt(a, -1);
-  char name[260] = "";
-  VMgetStr(a, name, sizeof name);
-  const int32_t var = CmdInt(a, -1);
-  int32_t rows = 0;
-  LTblLoadFile(slot, name, &rows);
-  if (var >= 0) VMvarSet(var, rows);
-}
+void cmdLTblLoad(VMargs* a) { TblLoadCmd(a, LTblLoadFile); }
 
 void cmdLTblSet(VMargs* a) {
   const int32_t slot = CmdInt(a, -1), row = CmdInt(a, -1), var = CmdInt(a, 0);

@@ -69,3 +69,8 @@ inline uint32_t TblSlotSize(int32_t slot) {
 // Resolves a name of a kind and reads the whole file; null (and *size 0)
 // when it is missing or empty. Free the block with FSfree.
 void* TblLoadFile(const char* name, const char* kind, uint32_t* size);
+
+// The load commands' handler: slot, name, var; var := the count the loader
+// gives when var >= 0.
+struct VMargs;
+void TblLoadCmd(VMargs* a, const uint8_t* (*load)(int32_t slot, const char* name, int32_t* count));

@@ -85,15 +85,17 @@ void cmdPalAlloc(VMargs* a) {
   PalAllocBuf(slot, count);
 }
 
-void cmdPalLoad(VMargs* a) {
+void TblLoadCmd(VMargs* a, const uint8_t* (*load)(int32_t slot, const char* name, int32_t* count)) {
   const int32_t slot = CmdInt(a, -1);
   char name[260] = "";
   VMgetStr(a, name, sizeof name);
   const int32_t var = CmdInt(a, -1);
   int32_t count = 0;
-  PalLoadFile(slot, name, &count);
+  load(slot, name, &count);
   if (var >= 0) VMvarSet(var, count);
 }
+
+void cmdPalLoad(VMargs* a) { TblLoadCmd(a, PalLoadFile); }
 
 void cmdPalFree(VMargs* a) {
   const int32_t slot = CmdInt(a, -1);

@@ -110,15 +110,19 @@ namespace {
 
 constexpr int kPolarN = 257;
 
-// Angle (65536 per turn) and length x 256 of (i, j), 0 <= i, j <= 256.
+// Angle (65536 per turn) and length x 256 of (i, j), 0 <= i, j <= 256, side
+// by side so that one look-up touches few cache lines.
+struct PolarPoint {
+  float angle, length;
+};
+
 struct PolarTable {
-  float angle[kPolarN * kPolarN];
-  float length[kPolarN * kPolarN];
+  PolarPoint at[kPolarN * kPolarN];
   PolarTable() {
     for (int j = 0; j < kPolarN; ++j) {
       for (int i = 0; i < kPolarN; ++i) {
-        angle[j * kPolarN + i] = static_cast<float>(std::atan2(j, i) * (32768.0 / M_PI));
-        length[j * kPolarN + i] = static_cast<float>(std::hypot(i, j) * 256.0);
+        at[j * kPolarN + i] = PolarPoint{static_cast<float>(std::atan2(j, i) * (32768.0 / M_PI)),
+                                         static_cast<float>(std::hypot(i, j) * 256.0)};
       }
     }
   }
@@ -130,15 +134,18 @@ const PolarTable& Polar() {
 }
 
 // The table read bilinearly at (x, y) / 2^shift, x, y >= 0, (x >> shift) <= 255.
-double PolarAt(const float* table, int64_t x, int64_t y, int shift) {
+PolarPoint PolarAt(const PolarTable& t, int64_t x, int64_t y, int shift) {
   const int64_t i = x >> shift, j = y >> shift;
-  const double unit = static_cast<double>(int64_t{1} << shift);
-  const double fx = static_cast<double>(x - (i << shift)) / unit, fy = static_cast<double>(y - (j << shift)) / unit;
-  const float* p = table + j * kPolarN + i;
-  const double top = p[0] + (p[1] - p[0]) * fx;
-  if (fy == 0) return top;
-  const double bottom = p[kPolarN] + (p[kPolarN + 1] - p[kPolarN]) * fx;
-  return top + (bottom - top) * fy;
+  const double step = 1.0 / static_cast<double>(int64_t{1} << shift);  // exact: a power of two
+  const double fx = static_cast<double>(x - (i << shift)) * step, fy = static_cast<double>(y - (j << shift)) * step;
+  const PolarPoint* p = t.at + j * kPolarN + i;
+  auto mix = [fx, fy](float a, float b, float c, float d) {
+    const double top = a + (b - a) * fx;
+    return fy == 0 ? top : top + ((c + (d - c) * fx) - top) * fy;
+  };
+  if (fy == 0 && fx == 0) return p[0];
+  return PolarPoint{static_cast<float>(mix(p[0].angle, p[1].angle, p[kPolarN].angle, p[kPolarN + 1].angle)),
+                    static_cast<float>(mix(p[0].length, p[1].length, p[kPolarN].length, p[kPolarN + 1].length))};
 }
 
 }  // namespace
@@ -148,13 +155,15 @@ void FixPolar(int32_t* angle, int32_t* length, int32_t x, int32_t y) {
   const int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x, ay = y < 0 ? -static_cast<int64_t>(y) : y;
   int shift = 0;
   while (((ax > ay ? ax : ay) >> shift) > 255) ++shift;
-  double a = PolarAt(t.angle, ax, ay, shift);
-  const double len = PolarAt(t.length, ax, ay, shift) * static_cast<double>(int64_t{1} << shift);
+  const PolarPoint p = PolarAt(t, ax, ay, shift);
+  double a = p.angle;
+  const double len = p.length * static_cast<double>(int64_t{1} << shift);
   if (x < 0) a = 32768.0 - a;
   if (y < 0) a = 65536.0 - a;
-  if (angle) *angle = static_cast<int32_t>(static_cast<int64_t>(std::floor(a + 0.5)) & 0xFFFF);
+  // Both are at least 0 here, so truncation rounds down.
+  if (angle) *angle = static_cast<int32_t>(static_cast<int64_t>(a + 0.5) & 0xFFFF);
   if (length) {
-    const double r = std::floor(len + 0.5);
+    const double r = len + 0.5;
     *length = r >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(r);
   }
 }
