@@ -18,6 +18,7 @@
 #include "script/regcmd.h"
 #include "script/taskcmd.h"
 #include "sim/slg.h"
+#include "text/font.h"
 
 namespace {
 constexpr uint32_t kOperand = CTX_OPERAND | CTX_ESC_OPERAND;
@@ -294,7 +295,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MClip", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 264 cmdMClip
     {"MouseReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 265 cmdMouseReset
     {"CurCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 266 cmdCurCtrl
-    {"FontCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 267 cmdFontCtrl
+    {"FontCtrl", PARSE_CMD, cmdFontCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 267
     {"TSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268 cmdTSet
     {"MsgKeySet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
     {"MsgKeySts", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts

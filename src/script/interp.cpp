@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/system.h"
 #include "script/args.h"
@@ -182,18 +183,36 @@ int VMloadSystemTask(const char* name) {
   return 1;
 }
 
+namespace {
+struct LifeHooks {
+  void (*start)();
+  void (*stop)();
+};
+std::vector<LifeHooks> gLifeHooks;
+}  // namespace
+
+void VMaddLifeHooks(void (*start)(), void (*stop)()) {
+  for (const LifeHooks& h : gLifeHooks)
+    if (h.start == start && h.stop == stop) return;
+  gLifeHooks.push_back({start, stop});
+}
+
 void VMinit() {
-  // The compiler's global symbol table; the font table comes with its
-  // module (listed in common/pending.h).
+  // The compiler's global symbol table, then the modules' own start-up
+  // (the font table).
   ScrSymAlloc(&ScrGlobalSyms, 8192, 4096);
   CObj* sys = CObjAlloc(COBJ_SYSTEM);
   sys->taskPC = COBJ_NOPOS;
   VM.curTaskIndex = COBJ_SYSTEM;
   VM.curTask = sys;
+  for (const LifeHooks& h : gLifeHooks)
+    if (h.start) h.start();
 }
 
 void VMterm() {
-  // The glyph sheet and the fonts are released by the text module (listed
-  // in common/pending.h).
+  // The glyph sheet is released by the text module (listed in
+  // common/pending.h); the fonts by their hook.
+  for (auto it = gLifeHooks.rbegin(); it != gLifeHooks.rend(); ++it)
+    if (it->stop) it->stop();
   CObjFree(COBJ_SYSTEM);
 }

@@ -29,6 +29,11 @@ const ScrCode* VMfindExtLabel(int32_t* slotOut, int32_t slotChoice, const char* 
 
 // Loads the start-up script into the system task; 1 or 0.
 int VMloadSystemTask(const char* name);
+// Start-up and shutdown work of the modules above the script core (the font
+// table), registered by the wiring: VMinit runs every start after its own
+// start-up, VMterm every stop (last registered first) before its own
+// shutdown. Registering a pair again changes nothing.
+void VMaddLifeHooks(void (*start)(), void (*stop)());
 void VMinit();
 void VMterm();
 

@@ -20,6 +20,7 @@
 #include "shell/startfail.h"
 #include "shell/window.h"
 #include "sound/sound.h"
+#include "text/font.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int GameInit(int skipScripts) {
   gStarted.ime = true;
 
   if (!skipScripts) {
+    VMaddLifeHooks(FontBuildTable, FontShutdown);
     VMinit();
     gStarted.scripts = true;
     if (!VMloadSystemTask("system.trs")) {
