@@ -3,6 +3,7 @@
 // same picture as the yardstick.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -48,17 +49,29 @@ Setup& TheSetup() {
   return s;
 }
 
+// Each call is followed by a memcpy of the frame in the same run, reported
+// as the ratio of the two.
 void Run(benchmark::State& state, BlitFn fn, const int32_t* values) {
   Setup& s = TheSetup();
   BLTdrawObject = &s.obj;
   const SurfRect clip{0, 0, kW, kH};
+  double rowSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     SurfRect d{0, 0, kW, kH}, r{0, 0, kW, kH};
+    const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(
         fn(DST, &d, &clip, nullptr, SRC, &r, &clip, nullptr, 0, 0, 0, values, kZero, 0, 0xFFFFFF));
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(SurfTable[DST]->pixels, SurfTable[SRC]->pixels, static_cast<size_t>(kW) * kH * 4);
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    rowSeconds += std::chrono::duration<double>(t1 - t0).count();
+    copySeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   BLTdrawObject = nullptr;
   state.SetItemsProcessed(state.iterations() * kW * kH);
+  state.counters["ratio_to_memcpy"] = copySeconds > 0 ? rowSeconds / copySeconds : 0;
 }
 
 void BM_Generic(benchmark::State& state) { Run(state, BLTgeneric, nullptr); }

@@ -14,33 +14,14 @@ namespace {
 
 enum : int32_t { WARP_CELL = 16, WARP_MAX_CELLS = 255 };
 
-// A walk from p to p + d in 16 equal steps of whole pixels: after k steps the
-// value is p + sign(d) * floor(k * |d| / 16), the fraction kept in 1/65536.
-struct WarpStep {
-  int64_t value, whole;
-  int32_t sign, frac, acc;
+// A walk from p to p + d in 16 equal steps of whole pixels, read at step k:
+// p + sign(d) * floor(k * |d| / 16).
+struct Axis {
+  int64_t p, ad;
+  int32_t sign;
+  Axis(int64_t from, int64_t to) : p(from), ad(to >= from ? to - from : from - to), sign(to >= from ? 1 : -1) {}
+  int64_t at(int64_t k) const { return p + sign * ((k * ad) >> 4); }
 };
-
-WarpStep WarpStepAt(int64_t p, int64_t d, int64_t k) {
-  const int32_t sign = d > 0 ? 1 : (d < 0 ? -1 : 0);
-  const int64_t ad = d < 0 ? -d : d;
-  WarpStep s{};
-  s.sign = sign;
-  s.whole = sign * (ad >> 4);
-  s.frac = static_cast<int32_t>((ad & 15) << 12);
-  s.value = p + sign * ((k * ad) >> 4);
-  s.acc = static_cast<int32_t>((k * s.frac) & 0xFFFF);
-  return s;
-}
-
-void WarpAdvance(WarpStep* s) {
-  s->value += s->whole;
-  s->acc += s->frac;
-  if (s->acc >= 0x10000) {
-    s->acc -= 0x10000;
-    s->value += s->sign;
-  }
-}
 
 struct WarpPoint {
   int16_t dx, dy;
@@ -111,12 +92,18 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
   const int32_t same = BLTsameBuffer(src, dst);
   const BltRowFn kernel = same ? BLTrowRef : BLTrowKernel(st);
   const int64_t firstCell = (x0 - dstX) / WARP_CELL, lastCell = (cr - 1 - dstX) / WARP_CELL;
+  const auto inside = [&sr](int64_t x, int64_t y) { return x >= sr.left && x < sr.right && y >= sr.top && y < sr.bottom; };
+  uint8_t* const srcPixels = src->pixels;
+  const int64_t srcPitch = src->pitch;
+  const auto sample = [srcPixels, srcPitch](int64_t x, int64_t y) {
+    return reinterpret_cast<const uint32_t*>(srcPixels + y * srcPitch + x * 4);
+  };
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
     for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
       const int64_t xa = nodeX(i, j), ya = nodeY(i, j);
-      lineX[i] = WarpStepAt(xa, nodeX(i, j + 1) - xa, v).value;
-      lineY[i] = WarpStepAt(ya, nodeY(i, j + 1) - ya, v).value;
+      lineX[i] = Axis(xa, nodeX(i, j + 1)).at(v);
+      lineY[i] = Axis(ya, nodeY(i, j + 1)).at(v);
     }
     uint32_t* drow = BLTpixel(dst, x0, y);
     int64_t run = 0;  // samples gathered since the last pixel outside
@@ -127,11 +114,20 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
     for (int64_t i = firstCell; i <= lastCell; ++i) {
       const int64_t cellLeft = dstX + WARP_CELL * i;
       const int64_t xs = std::max(cellLeft, x0), xe = std::min(cellLeft + WARP_CELL, cr);
-      WarpStep sx = WarpStepAt(lineX[i], lineX[i + 1] - lineX[i], xs - cellLeft);
-      WarpStep sy = WarpStepAt(lineY[i], lineY[i + 1] - lineY[i], xs - cellLeft);
-      for (int64_t x = xs - x0; x < xe - x0; ++x) {
-        if (sx.value >= sr.left && sx.value < sr.right && sy.value >= sr.top && sy.value < sr.bottom) {
-          const uint32_t s = *BLTpixel(src, sx.value, sy.value);
+      const Axis ax(lineX[i], lineX[i + 1]), ay(lineY[i], lineY[i + 1]);
+      const int64_t k0 = xs - cellLeft, k1 = xe - cellLeft;
+      // Both walks are monotonic: when their ends lie inside the source
+      // rectangle, every sample between does.
+      if (!same && inside(ax.at(k0), ay.at(k0)) && inside(ax.at(k1 - 1), ay.at(k1 - 1))) {
+        uint32_t* out = samples + (xs - x0);
+        for (int64_t k = k0; k < k1; ++k) *out++ = *sample(ax.at(k), ay.at(k));
+        run += k1 - k0;
+        continue;
+      }
+      for (int64_t k = k0; k < k1; ++k) {
+        const int64_t x = cellLeft + k - x0, sx = ax.at(k), sy = ay.at(k);
+        if (inside(sx, sy)) {
+          const uint32_t s = *sample(sx, sy);
           if (same) {
             drow[x] = BLTpixelRef(s, drow[x], st);
           } else {
@@ -141,8 +137,6 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
         } else {
           flush(x);
         }
-        WarpAdvance(&sx);
-        WarpAdvance(&sy);
       }
     }
     flush(cr - x0);
