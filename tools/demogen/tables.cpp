@@ -1,8 +1,10 @@
 // The effect-table part of the sample game: a picture for the raster wave
 // and the ripple, an index picture with its palette for the colour cycling,
-// and a rule picture that scatters the spray dissolve.
+// a rule picture that scatters the spray dissolve, and the records of a
+// polyline star and of a row of gem sprites.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,11 +83,70 @@ std::vector<unsigned char> Palette() {
   return out;
 }
 
+// A small gem with its own alpha, for the instance sprites.
+Picture Gem() {
+  Picture p(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const double dx = std::fabs(x - 15.5), dy = std::fabs(y - 15.5);
+      if (dx + dy > 15) continue;
+      const int shine = static_cast<int>(120 - 8 * (dx + dy));
+      p.at(x, y) = static_cast<uint32_t>(255 - static_cast<int>((dx + dy) * 3)) << 24 |
+                   (Rgb(120 + shine, 40 + shine, 255) & 0xFFFFFFu);
+    }
+  }
+  return p;
+}
+
+void PutWord(std::vector<unsigned char>* out, uint32_t w) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<unsigned char>(w >> (8 * i)));
+}
+void PutFloat(std::vector<unsigned char>* out, float f) {
+  uint32_t w;
+  std::memcpy(&w, &f, 4);
+  PutWord(out, w);
+}
+
+// Polyline records of 24 bytes (flags, x, y, three spare words): the
+// outline of a five-pointed star about the origin, closed.
+std::vector<unsigned char> StarRecords() {
+  std::vector<unsigned char> out;
+  for (int i = 0; i <= 10; ++i) {
+    const double a = (i % 10) * M_PI / 5 - M_PI / 2, r = i % 2 ? 24 : 60;
+    PutWord(&out, 0);
+    PutFloat(&out, static_cast<float>(r * std::cos(a)));
+    PutFloat(&out, static_cast<float>(r * std::sin(a)));
+    for (int k = 0; k < 3; ++k) PutWord(&out, 0);
+  }
+  return out;
+}
+
+// Instance records of 44 bytes (flags, x, y, two spare words, scale x and
+// y, four spare words): eight gems in a row of three sizes.
+std::vector<unsigned char> GemRecords() {
+  std::vector<unsigned char> out;
+  for (int i = 0; i < 8; ++i) {
+    const float scale = 0.5f + 0.25f * static_cast<float>(i % 3);
+    PutWord(&out, 0);
+    PutFloat(&out, static_cast<float>(60 + i * 95));
+    PutFloat(&out, 150.0f);
+    PutWord(&out, 0);
+    PutWord(&out, 0);
+    PutFloat(&out, scale);
+    PutFloat(&out, scale);
+    for (int k = 0; k < 4; ++k) PutWord(&out, 0);
+  }
+  return out;
+}
+
 }  // namespace
 
 DEMOGEN_WRITER(EffectTables) {
   return WriteFileBytes(outDir + "/Graph/tblpic.png", PngEncode(Scene(), false)) &&
          WriteFileBytes(outDir + "/Graph/tblidx.png", PngEncode(Index(), true)) &&
          WriteFileBytes(outDir + "/Graph/tblrule.png", PngEncode(Rule(), true)) &&
-         WriteFileBytes(outDir + "/Graph/tblpal.pal", Palette());
+         WriteFileBytes(outDir + "/Graph/tblpal.pal", Palette()) &&
+         WriteFileBytes(outDir + "/Graph/tblgem.png", PngEncode(Gem(), true)) &&
+         WriteFileBytes(outDir + "/Graph/tblstar.pal", StarRecords()) &&
+         WriteFileBytes(outDir + "/Graph/tblgems.pal", GemRecords());
 }
