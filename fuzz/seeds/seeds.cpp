@@ -19,6 +19,7 @@
 #include "support/pic_png.h"
 #include "support/trx_builder.h"
 #include "support/wav_fixtures.h"
+#include "cursorwrite.h"
 
 namespace fs = std::filesystem;
 
@@ -152,6 +153,14 @@ void pictures() {
 
   put("wav", "stereo16", WavFile16(WavCountingFrames(16), 2, 44100));
   put("wav", "mono8", WavChunks({{"fmt ", WavFmt(1, 1, 22050, 8, 1)}, {"LIST", {1, 2, 3}}, {"data", {0, 128, 255}}}));
+  Picture small(4, 4, 0xFF336699u);
+  small.at(1, 1) = 0;
+  const auto cur32 = CurEncode(small, 32, 1, 2);
+  put("cursor", "cur32", cur32);
+  put("cursor", "cur1", CurEncode(small, 1, 0, 0));
+  put("cursor", "cur24", CurEncode(small, 24, 3, 3));
+  put("cursor", "ico-png", CurEncodePng(small, 1, 0, 0));
+  put("cursor", "ani", AniEncode({cur32, CurEncodePng(small, 2, 1, 1)}, {3, 5}, {1, 0}, 4));
 }
 
 void lineTables() {

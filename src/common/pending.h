@@ -17,14 +17,12 @@
   X("UI step (adv/absent_uistep.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
-  X("cursor files (adv/absent_cursor.cpp)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
   X("VMinit, VMterm: glyph sheet", "text") \
   X("RENdrawCursors: the wait cursor of the message windows", "text") \
-  X("RENdrawCursors: the mouse cursor (MouseShown, MouseForced, cursor files, CursorApply)", "adv") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
   X("FontCtrl glyph sub-codes 0x200 0x210 0x220 0x221 0x2FF: the special-glyph table", "text") \
   X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
@@ -34,7 +32,7 @@
   X("Command rows, music and voices: MLoad MLPlay MPlay MStop MVol MGetPos BgmMVol VoiceInit VoiceChrSet VoiceChrGet SysVoice", "sound") \
   X("Command rows, movies: MovieS", "sound") \
   X("Command rows, key commands and menu contexts: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset MenuCtrl", "adv") \
-  X("Command rows, cursor and system: Mouse MPos MClip MouseReset CurCtrl GameEnd MsgBox WinMenu CfgCtrl GetAppInfo SetAppInfo", "adv") \
+  X("CfgCtrl: the font sets of 0xFE00 code 16, the text size of 0xFF00 0x10, the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, saves: IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IQSaveCtrl IChgSaveReg", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \

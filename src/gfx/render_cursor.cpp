@@ -82,9 +82,17 @@ int RENdrawCursorList(int redrawn, const CursorReq* list, int count) {
   return 1;
 }
 
+namespace {
+RENmouseCursorFn gMouseCursor = nullptr;
+}
+
+void RENsetMouseCursor(RENmouseCursorFn fn) { gMouseCursor = fn; }
+
 int RENdrawCursors(int redrawn) {
-  // The wait cursor of the message windows and the mouse cursor are
-  // collected from the text and cursor modules once they are built (see
-  // common/pending.h); until then no software cursor is shown.
-  return RENdrawCursorList(redrawn, nullptr, 0);
+  // The wait cursor of the message windows comes first once the text module
+  // provides it (see common/pending.h); then the mouse cursor.
+  CursorReq list[2];
+  int count = 0;
+  if (gMouseCursor && gMouseCursor(&list[count])) ++count;
+  return RENdrawCursorList(redrawn, list, count);
 }

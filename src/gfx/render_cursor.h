@@ -57,3 +57,9 @@ struct CursorReq {
 // would share one save-under), and frames whose duration is not above 0 or
 // whose skip leads out of the kind stay where they are.
 int RENdrawCursorList(int redrawn, const CursorReq* list, int count);
+
+// The mouse cursor's part of the pass, registered by the cursor module: 1
+// with the cursor to collect at the mouse, 0 for none (a cursor file shows
+// the system's pointer instead). Null: no mouse cursor.
+using RENmouseCursorFn = int (*)(CursorReq* out);
+void RENsetMouseCursor(RENmouseCursorFn fn);

@@ -19,12 +19,23 @@ void PLATdebugOutput(std::string_view sjisText);
 std::string PLATtempFile(std::string_view prefix);
 
 // Message boxes. Caption and text are Shift-JIS.
-enum MsgBoxKind { MSGBOX_OK = 0, MSGBOX_RETRYCANCEL = 1, MSGBOX_YESNO = 2 };
+enum MsgBoxKind { MSGBOX_OK = 0, MSGBOX_RETRYCANCEL = 1, MSGBOX_YESNO = 2, MSGBOX_OKCANCEL = 3, MSGBOX_YESNOCANCEL = 4 };
+enum MsgBoxIcon { MSGBOX_ICON_NONE = 0, MSGBOX_ICON_INFORMATION = 1, MSGBOX_ICON_EXCLAMATION = 2 };
 enum MsgBoxAnswer { MSGBOX_ANS_OK = 1, MSGBOX_ANS_CANCEL = 2, MSGBOX_ANS_RETRY = 4, MSGBOX_ANS_YES = 6, MSGBOX_ANS_NO = 7 };
-// Shows the box and returns the button chosen. Where no box can be shown the
-// answer is the box's negative button (OK, Cancel or No). Every box also
-// leaves one line on standard error (PLATreportMessageBox).
-int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind);
+// Shows the box and returns the button chosen. The buttons are in the order
+// their kind names them; defaultButton (0, 1 or 2) is the one Return picks.
+// Where no box can be shown the answer is the box's negative button (OK,
+// Cancel or No). Every box also leaves one line on standard error
+// (PLATreportMessageBox).
+int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind,
+                   MsgBoxIcon icon = MSGBOX_ICON_NONE, int defaultButton = 0);
+// The buttons of a kind in order (up to three answers; the count), and its
+// negative answer (Escape: Cancel, else No, else OK).
+int PLATmessageBoxButtons(MsgBoxKind kind, int answers[3]);
+int PLATmessageBoxNegative(MsgBoxKind kind);
+// Names for logs: "ok", "okcancel" ...; "none", "information", "exclamation".
+const char* PLATmessageBoxKindName(MsgBoxKind kind);
+const char* PLATmessageBoxIconName(MsgBoxIcon icon);
 // The name of an answer ("OK", "Cancel", "Retry", "Yes", "No").
 const char* PLATmessageBoxAnswerName(int answer);
 // The line a message box leaves on standard error: caption, text (both

@@ -87,3 +87,46 @@ void PLATreportMessageBox(std::string_view caption, std::string_view text, const
   while (!body.empty() && (body.back() == '\n' || body.back() == '\r' || body.back() == ' ')) body.pop_back();
   PLATstderrLine("message box \"" + PLATsjisToUtf8(caption) + "\": " + body + " -> " + (answer ? answer : "not shown"));
 }
+
+int PLATmessageBoxButtons(MsgBoxKind kind, int answers[3]) {
+  static const int kButtons[5][3] = {{MSGBOX_ANS_OK, 0, 0},
+                                     {MSGBOX_ANS_RETRY, MSGBOX_ANS_CANCEL, 0},
+                                     {MSGBOX_ANS_YES, MSGBOX_ANS_NO, 0},
+                                     {MSGBOX_ANS_OK, MSGBOX_ANS_CANCEL, 0},
+                                     {MSGBOX_ANS_YES, MSGBOX_ANS_NO, MSGBOX_ANS_CANCEL}};
+  const int k = (kind >= MSGBOX_OK && kind <= MSGBOX_YESNOCANCEL) ? kind : MSGBOX_OK;
+  int n = 0;
+  for (int b : kButtons[k]) {
+    if (b) answers[n++] = b;
+  }
+  return n;
+}
+
+int PLATmessageBoxNegative(MsgBoxKind kind) {
+  int answers[3];
+  const int n = PLATmessageBoxButtons(kind, answers);
+  for (int want : {MSGBOX_ANS_CANCEL, MSGBOX_ANS_NO}) {
+    for (int i = 0; i < n; ++i) {
+      if (answers[i] == want) return want;
+    }
+  }
+  return MSGBOX_ANS_OK;
+}
+
+const char* PLATmessageBoxKindName(MsgBoxKind kind) {
+  switch (kind) {
+    case MSGBOX_RETRYCANCEL: return "retrycancel";
+    case MSGBOX_YESNO: return "yesno";
+    case MSGBOX_OKCANCEL: return "okcancel";
+    case MSGBOX_YESNOCANCEL: return "yesnocancel";
+    default: return "ok";
+  }
+}
+
+const char* PLATmessageBoxIconName(MsgBoxIcon icon) {
+  switch (icon) {
+    case MSGBOX_ICON_INFORMATION: return "information";
+    case MSGBOX_ICON_EXCLAMATION: return "exclamation";
+    default: return "none";
+  }
+}

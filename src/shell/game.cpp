@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "adv/adv.h"
+#include "adv/cursor.h"
 #include "adv/gblsave.h"
 #include "gfx/blit/blit.h"
 #include "gfx/display.h"
@@ -65,6 +66,7 @@ int GameInit(int skipScripts) {
   const Vec3f eye{0, 0, 0}, angles{0.5235988f, 0.7853982f, 0};
   DXGLsetCamera(&eye, 20.0f, &angles);
   BLTinit();
+  RENsetMouseCursor(CursorCollect);
 
   PLATwindowShow(1);
   WINfit(0);

@@ -13,6 +13,7 @@ void SysVoicePlay(int, int, int) {}
 int SysVoiceBusy(int) { return 0; }
 int SndSetMasterSe(int, int) { return 1; }
 int SndSetMasterVoice(int, int) { return 1; }
+int SndSetMasterBgm(int, int) { return 1; }
 void MovieInit() {}
 void MovieRelease() {}
 int MoviePoll() { return 0; }

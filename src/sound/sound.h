@@ -21,6 +21,8 @@ void SysVoicePlay(int channel, int voiceId, int mode);
 // re-apply it at once to the channels of that class; 1.
 int SndSetMasterSe(int left, int right);
 int SndSetMasterVoice(int left, int right);
+// The same for the music master (BGM and movies that are not effects).
+int SndSetMasterBgm(int left, int right);
 // Non-zero while the channel still plays.
 int SysVoiceBusy(int channel);
 

@@ -110,8 +110,35 @@ TEST(Runner, MessageBoxesReachStandardError) {
       << r.out;
 }
 
+// --log writes what a screenshot does not show: boxes, titles, cursors, warps.
+TEST(Runner, LogRecordsBoxesTitlesAndCursors) {
+  TempDir dir;
+  MakeGame(dir,
+           "RegSetStr 500, 16, \"Hello\\nthere\"\n"
+           "MsgBox 0x0301, 500, 510\n"
+           "RegSetStr 520, 16, \"Chapter 1\"\n"
+           "SetAppInfo 0, 520\n"
+           "Mouse 1, \"_arrow_\"\n"
+           "MPos 100, 120\n"
+           "@10 = 1\n");
+  const std::string log = (dir.path() / "run.log").string();
+  RunResult r = Shell(kTools + "/vlmr-run/vlmr-run --answer yes --vars 510-510 --log " + log + " " +
+                      (dir.path() / "game").string() + " 2>/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "510 50331648\n");
+  RunResult text = Shell("cat " + log);
+  for (const char* line : {
+           "0 title \xe3\x83\xb4\xe3\x82\xa7\xe3\x83\xab\xe3\x83\xa2\xe3\x83\xa9\n",
+           "1 box icon=information buttons=yesno default=0 caption=\"\xe3\x83\xb4\xe3\x82\xa7\xe3\x83\xab\xe3\x83"
+           "\xa2\xe3\x83\xa9\" text=\"Hello\\nthere\" answer=Yes\n",
+           "1 title Chapter 1\n", "1 cursor show arrow\n", "1 cursor warp 100 120\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+  }
+}
+
 TEST(Runner, BadOptionsAreRefused) {
-  for (const char* args : {"", "--frames", "--vars 9-3 x", "--shot 12 x", "--answer maybe x", "--bogus x"}) {
+  for (const char* args : {"", "--frames", "--vars 9-3 x", "--shot 12 x", "--answer maybe x", "--bogus x",
+                           "--log /no/such/dir/x.log x"}) {
     RunResult r = Shell(kTools + "/vlmr-run/vlmr-run " + args + " 2>/dev/null");
     EXPECT_EQ(r.status, 2) << args;
   }

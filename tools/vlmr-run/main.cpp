@@ -9,6 +9,8 @@
 //     --vars A-B          print global variables A to B at exit ("index value")
 //     --answer BUTTON     answer message boxes: ok, cancel, retry, yes or no
 //     --audio FILE.wav    write the whole run's sound output (44.1 kHz stereo)
+//     --log FILE          one line per debug output, message box, window title,
+//                         cursor change, pointer warp and clip, each with its frame
 // Relative paths are taken from the folder the runner was started in.
 // The exit status is the program's; a PROGRAM_FOLDER that is not a folder
 // gives 2, as a bad option does.
@@ -37,11 +39,19 @@ namespace {
 int64_t gFrameLimit = -1;
 std::multimap<int64_t, std::string> gShots;
 bool gShotFailed = false;
+FILE* gLog = nullptr;
+int64_t gFrame = 0;
+
+void LogLine(const std::string& line) {
+  std::fprintf(gLog, "%lld %s\n", static_cast<long long>(gFrame), line.c_str());
+  std::fflush(gLog);
+}
 
 void Usage() {
   std::fprintf(stderr,
                "usage: vlmr-run [--frames N] [--seed S] [--shot N:FILE.png]... [--input FILE]\n"
-               "                [--vars A-B] [--answer ok|cancel|retry|yes|no] [--audio FILE.wav] PROGRAM_FOLDER\n");
+               "                [--vars A-B] [--answer ok|cancel|retry|yes|no] [--audio FILE.wav] [--log FILE]\n"
+               "                PROGRAM_FOLDER\n");
 }
 
 bool ParseInt(const std::string& s, int64_t* out) {
@@ -61,7 +71,10 @@ std::string FromStart(const std::string& path) {
   return ec ? path : p.string();
 }
 
-void BeforeFrame(int64_t frame) { HLinputRunFrame(static_cast<uint32_t>(frame)); }
+void BeforeFrame(int64_t frame) {
+  gFrame = frame;
+  HLinputRunFrame(static_cast<uint32_t>(frame));
+}
 
 int AfterFrame(int64_t frame) {
   auto range = gShots.equal_range(frame);
@@ -117,6 +130,14 @@ int main(int argc, char** argv) {
       auto it = answers.find(v);
       if (it == answers.end()) return Usage(), 2;
       HLsetDefaultMessageBoxAnswer(it->second);
+    } else if (arg == "--log" && value(&v)) {
+      if (gLog) std::fclose(gLog);
+      gLog = std::fopen(v.c_str(), "w");
+      if (!gLog) {
+        std::fprintf(stderr, "vlmr-run: cannot write %s\n", v.c_str());
+        return 2;
+      }
+      HLsetLogSink(LogLine);
     } else if (!arg.empty() && arg[0] != '-' && options.programFolder.empty()) {
       options.programFolder = arg;
     } else {
@@ -158,6 +179,10 @@ int main(int argc, char** argv) {
   }
   for (int64_t n = varFirst; n >= 0 && n <= varLast; ++n) std::printf("%lld %d\n", static_cast<long long>(n), VMvarGet(static_cast<int32_t>(n)));
   std::fflush(stdout);
+  if (gLog) {
+    HLsetLogSink(nullptr);
+    std::fclose(gLog);
+  }
   if (gShotFailed && code == EXIT_NORMAL) return 7;
   return ShellExitStatus(code);
 }

@@ -20,11 +20,14 @@ void HLsetCalendarBase(int year, int month, int day, int hour, int minute, int s
 // the default answer is given (0 = the box's negative button).
 void HLqueueMessageBoxAnswer(int answer);
 void HLsetDefaultMessageBoxAnswer(int answer);
+// An answer that is not one of the box's buttons gives the negative one.
 struct HLMessageBoxRecord {
   std::string caption;  // Shift-JIS
   std::string text;     // Shift-JIS
   int kind;
   int answer;
+  int icon;
+  int defaultButton;
 };
 const std::vector<HLMessageBoxRecord>& HLmessageBoxes();
 
@@ -33,3 +36,17 @@ const std::vector<std::string>& HLdebugOutput();
 
 // Desktop size reported by PLATdesktopSize (default 1920×1080).
 void HLsetDesktopSize(int width, int height);
+
+// A sink that receives one UTF-8 line per event the backend records: debug
+// output, message boxes, window titles, cursor changes, pointer warps and
+// clips (what `vlmr-run --log` writes). Null: none.
+void HLsetLogSink(void (*sink)(const std::string& line));
+
+// The pointer calls, in order, one text each: "make N NAME#FRAME WxH HOT X,Y",
+// "show none", "show arrow", "show N", "free N", "warp X Y", "clip L T R B",
+// "clip off".
+const std::vector<std::string>& HLcursorCalls();
+// The cursor shown now: 0 none, -1 the arrow, else a made cursor's handle.
+int HLcursorShown();
+// The pixels of a made cursor (empty once it is freed or when unknown).
+std::vector<uint32_t> HLcursorPixels(int handle);

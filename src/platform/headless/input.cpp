@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/headless/hl_input.h"
 #include "platform/input.h"
+#include "platform/headless/hl_records.h"
 #include "platform/input_keys.h"
 
 namespace {
@@ -577,9 +578,12 @@ void PLATmousePosition(int* x, int* y, int* screenX, int* screenY) {
 }
 
 void PLATmouseSetPosition(int x, int y) {
-  std::lock_guard<std::mutex> hold(gLock);
-  gIn.mouseX = x;
-  gIn.mouseY = y;
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    gIn.mouseX = x;
+    gIn.mouseY = y;
+  }
+  HLrecordWarp(x, y);
 }
 
 int PLATinputFocus() {

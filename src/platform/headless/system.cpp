@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_records.h"
@@ -18,23 +19,31 @@ int gDefaultAnswer = 0;
 std::vector<HLMessageBoxRecord> gBoxes;
 int gDesktopW = 1920, gDesktopH = 1080;
 
-int NegativeAnswer(MsgBoxKind kind) {
-  switch (kind) {
-    case MSGBOX_RETRYCANCEL: return MSGBOX_ANS_CANCEL;
-    case MSGBOX_YESNO: return MSGBOX_ANS_NO;
-    default: return MSGBOX_ANS_OK;
-  }
-}
+void (*gLogSink)(const std::string& line) = nullptr;
 }  // namespace
 
+void HLsetLogSink(void (*sink)(const std::string& line)) { gLogSink = sink; }
+
+void HLlog(const std::string& line) {
+  if (gLogSink) gLogSink(line);
+}
+
 void PLATdebugOutput(std::string_view sjisText) {
-  std::lock_guard<std::mutex> hold(gLock);
-  gDebugLines.emplace_back(sjisText);
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    gDebugLines.emplace_back(sjisText);
+  }
+  std::string text = PLATsjisToUtf8(sjisText);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  HLlog("debug " + text);
 }
 
 const std::vector<std::string>& HLdebugOutput() { return gDebugLines; }
 
-int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind) {
+int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind, MsgBoxIcon icon,
+                   int defaultButton) {
+  int answers[3];
+  const int count = PLATmessageBoxButtons(kind, answers);
   int answer;
   {
     std::lock_guard<std::mutex> hold(gLock);
@@ -43,10 +52,22 @@ int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind k
       answer = gAnswers.front();
       gAnswers.pop_front();
     }
-    if (answer == 0) answer = NegativeAnswer(kind);
-    gBoxes.push_back({std::string(caption), std::string(text), kind, answer});
+    // An answer that is not one of the box's buttons is the negative one,
+    // as closing the box would give.
+    bool offered = false;
+    for (int i = 0; i < count; ++i) offered = offered || answers[i] == answer;
+    if (!offered) answer = PLATmessageBoxNegative(kind);
+    gBoxes.push_back({std::string(caption), std::string(text), kind, answer, icon, defaultButton});
   }
   PLATreportMessageBox(caption, text, PLATmessageBoxAnswerName(answer));
+  if (gLogSink) {
+    std::string body = PLATsjisToUtf8(text);
+    std::string escaped;
+    for (char c : body) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    HLlog(std::string("box icon=") + PLATmessageBoxIconName(icon) + " buttons=" + PLATmessageBoxKindName(kind) +
+          " default=" + std::to_string(defaultButton) + " caption=\"" + PLATsjisToUtf8(caption) + "\" text=\"" +
+          escaped + "\" answer=" + PLATmessageBoxAnswerName(answer));
+  }
   return answer;
 }
 
@@ -85,4 +106,5 @@ void HLclearRecords() {
   std::lock_guard<std::mutex> hold(gLock);
   gDebugLines.clear();
   gBoxes.clear();
+  HLclearCursorCalls();
 }

@@ -9,6 +9,8 @@
 #include "platform/display.h"
 #include "platform/headless/hl_window.h"
 #include "platform/window.h"
+#include "platform/headless/hl_records.h"
+#include "platform/codepage.h"
 
 namespace {
 std::mutex gLock;  // the queue may be filled from another thread
@@ -39,6 +41,7 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   gShown = false;
   gFull = fullScreen != 0;
   gTitle = std::string(sjisTitle);
+  HLlog("title " + PLATsjisToUtf8(gTitle));
   gX = gY = 0;
   return 1;
 }
@@ -55,6 +58,7 @@ int PLATwindowExists() { return gExists ? 1 : 0; }
 int PLATwindowSetTitle(std::string_view sjisTitle) {
   if (!gExists) return 0;
   gTitle = std::string(sjisTitle);
+  HLlog("title " + PLATsjisToUtf8(gTitle));
   return 1;
 }
 

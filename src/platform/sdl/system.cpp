@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/display.h"
+#include "platform/sdl/sdl_pump.h"
 #include "platform/system.h"
 
 void PLATdebugOutput(std::string_view sjisText) {
@@ -17,33 +18,29 @@ void PLATdebugOutput(std::string_view sjisText) {
   if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
 }
 
-int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind) {
+int PLATmessageBox(std::string_view caption, std::string_view text, MsgBoxKind kind, MsgBoxIcon icon,
+                   int defaultButton) {
   std::string cap = PLATsjisToUtf8(caption);
   std::string msg = PLATsjisToUtf8(text);
-  SDL_MessageBoxButtonData buttons[2];
-  int count = 0;
-  int negative = MSGBOX_ANS_OK;
-  switch (kind) {
-    case MSGBOX_RETRYCANCEL:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MSGBOX_ANS_CANCEL, "Cancel"};
-      buttons[1] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MSGBOX_ANS_RETRY, "Retry"};
-      count = 2;
-      negative = MSGBOX_ANS_CANCEL;
-      break;
-    case MSGBOX_YESNO:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MSGBOX_ANS_NO, "No"};
-      buttons[1] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MSGBOX_ANS_YES, "Yes"};
-      count = 2;
-      negative = MSGBOX_ANS_NO;
-      break;
-    default:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MSGBOX_ANS_OK,
-                    "OK"};
-      count = 1;
-      break;
+  int answers[3];
+  const int count = PLATmessageBoxButtons(kind, answers);
+  const int negative = PLATmessageBoxNegative(kind);
+  if (defaultButton < 0 || defaultButton >= count) defaultButton = 0;
+  SDL_MessageBoxButtonData buttons[3];
+  for (int i = 0; i < count; ++i) {
+    Uint32 flags = 0;
+    if (i == defaultButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (answers[i] == negative) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons[i] = {flags, answers[i], PLATmessageBoxAnswerName(answers[i])};
   }
   SDL_MessageBoxData data{};
-  data.flags = SDL_MESSAGEBOX_INFORMATION;
+  data.flags = icon == MSGBOX_ICON_EXCLAMATION   ? SDL_MESSAGEBOX_WARNING
+               : icon == MSGBOX_ICON_INFORMATION ? SDL_MESSAGEBOX_INFORMATION
+                                                 : 0;
+#if SDL_VERSION_ATLEAST(2, 0, 12)
+  data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+#endif
+  data.window = SDLmainWindow();
   data.title = cap.c_str();
   data.message = msg.c_str();
   data.numbuttons = count;
