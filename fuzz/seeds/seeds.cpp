@@ -167,6 +167,14 @@ void lineTables() {
   const std::string text = "1 2 3 4 5 6 7 8\n* 9, 0x10, -1, 010 // note \x82\xA0\n\n4294967296 -2147483649\n";
   put("ltbl", "rows", std::vector<uint8_t>(text.begin(), text.end()));
 }
+
+void plans() {
+  auto text = [](const char* t) { return FsBytes(t); };
+  put("plan", "holidays", text("// holidays\n0x800010, 2005, 1, 1, 6, 0, 0, 0, 0, 0, 0, 0, \"\x8C\xB3\x93\xFA\", \"\"\n"
+                               "0xC00050, 2000, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, sub, \"\"\n"));
+  put("plan", "spread", text("64, 2005,\r\n 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, \"a,b\\n\\q\" \"text\\T\"\n48 2006 12 31 7"));
+  put("plan", "numbers", text("4294967295 0x100800000 -1 077 0x80800000 1 1 1 1 1 1 1 x y\n0,, bad\n"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +189,7 @@ int main(int argc, char** argv) {
   scripts(VLMR_SOURCE_DIR);
   pictures();
   lineTables();
+  plans();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
 }

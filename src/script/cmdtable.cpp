@@ -18,6 +18,7 @@
 #include "script/flow_cmds.h"
 #include "script/regcmd.h"
 #include "script/taskcmd.h"
+#include "sim/evtctrl.h"
 #include "sim/slg.h"
 #include "text/font.h"
 
@@ -433,7 +434,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SetAppInfo", PARSE_CMD, cmdSetAppInfo, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 401 cmdSetAppInfo
     {"MenuCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402 cmdMenuCtrl
     {"IMMCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
-    {"EvtCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
+    {"EvtCtrl", PARSE_CMD, cmdEvtCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
     {"FreeDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl
     {"AutoDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
     {"SLGPrmCtrl", PARSE_CMD, cmdSLGPrmCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 407

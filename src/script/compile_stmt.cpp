@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/cnum.h"
 #include "common/sjis.h"
 #include "script/cmdtable.h"
 #include "script/compile_state.h"
@@ -78,32 +79,14 @@ const char* StringLiteral(const char* p) {
   return p;
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
-}
-
 // A number in automatic base (0x hexadecimal, a leading 0 octal, else
 // decimal); values above the signed range that fit 32 bits are taken as
 // unsigned.
 const char* Number(const char* p) {
-  int base = 10;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
-    base = 16;
-    p += 2;
-  } else if (p[0] == '0') {
-    base = 8;
-  }
-  uint64_t v = 0;
-  bool big = false;
-  while (DigitValue(*p) < base) {
-    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(DigitValue(*p));
-    if (v > 0xFFFFFFFFull) big = true, v = 0xFFFFFFFFull + 1;
-    ++p;
-  }
-  if (big) {
+  const char* end = p;
+  const uint64_t v = CNUMmagnitude(p, &end);
+  p = end;
+  if (v > 0xFFFFFFFFull) {
     ScrError("Number too large: it does not fit 32 bits", true);
     return p;
   }

@@ -1,0 +1,42 @@
+// Shared builders of the calendar suites.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "sim/calendar.h"
+
+inline SysTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+  return SysTime{static_cast<uint16_t>(y),  static_cast<uint16_t>(m),  0, static_cast<uint16_t>(d),
+                 static_cast<uint16_t>(h),  static_cast<uint16_t>(mi), static_cast<uint16_t>(s),
+                 static_cast<uint16_t>(ms)};
+}
+
+// A valid date with its weekday set.
+inline SysTime Day(int y, int m, int d) {
+  SysTime t = Date(y, m, d);
+  CALnormalize(&t);
+  return t;
+}
+
+inline std::string Ymd(const SysTime& t) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return b;
+}
+
+// A calendar that owns its plans and frees them with itself.
+struct PlanList {
+  Calendar cal{};
+  ~PlanList() { CALterm(&cal); }
+  // Appends a plan of the rule word on the date; weekday -1 takes the date's own.
+  int32_t Add(uint32_t rule, SysTime date, int weekday = -1) {
+    CalPlan p{};
+    p.rule = rule;
+    p.date = date;
+    if (weekday >= 0) p.date.dayOfWeek = static_cast<uint16_t>(weekday);
+    int32_t index = -1;
+    CALaddPlan(&index, &cal, &p);
+    return index;
+  }
+};
