@@ -5,10 +5,12 @@
 
 #include <climits>
 #include <random>
+#include <vector>
 
 #include "fixture.h"
 #include "gfx/blit/blit.h"
 #include "gfx/blit/filter.h"
+#include "gfx/blit/rows.h"
 
 using namespace blittest;
 
@@ -133,6 +135,44 @@ TEST_F(BlitFilter, OutputStageByModeAndTone) {
     ASSERT_EQ(Filter(1000, 1000, {0, 0, 24, 6}, 0, 0, {0, 0, 24, 6}, 0xFFFFFF, tone), 1) << c.what;
     EXPECT_EQ(Get(1, 7, 3), c.want) << c.what;
   }
+}
+
+// The fast path (eight rows at once) against the scalar rows: every mode,
+// source alpha on and off, with and without tone, one and two passes with
+// leads short and past the row, widths 1-67 and heights that leave every
+// remainder of eight, clipped on either side.
+TEST(BlitFilterFast, MatchesTheScalarRows) {
+  std::mt19937 rng(31);
+  Make(1, 80, 24, SURF_ASK_DEVICE);
+  Make(2, 72, 20);
+  const int32_t strengths[][2] = {{1500, 0}, {0, 1900}, {1900, 2000}, {2047, 1024}, {1, 2047}, {2000, 2000}};
+  const int32_t tone[4] = {-7, 300, 12, -40};
+  for (int round = 0; round < 96; ++round) {
+    CObj o = Object(round % 4, static_cast<int32_t>(rng() % 256), round % 3 ? 255 : static_cast<int32_t>(rng() % 255),
+                    (round / 4) % 2 ? 0x10003u : 0x10001u);
+    BLTdrawObject = &o;
+    Random(2, &rng);
+    Random(1, &rng);
+    const int32_t* k = strengths[round % 6];
+    const int w = 1 + static_cast<int>(rng() % 67), h = 1 + static_cast<int>(rng() % 19);
+    const int sx = static_cast<int>(rng() % 10) - 3, sy = static_cast<int>(rng() % 4) - 1;
+    const int dx = static_cast<int>(rng() % 20) - 5, dy = static_cast<int>(rng() % 8) - 2;
+    const SurfRect clip{static_cast<int>(rng() % 4), 0, 80 - static_cast<int>(rng() % 6), 24};
+    const int32_t v[18] = {0, k[0], k[1]};
+    auto run = [&] {
+      SurfRect sr{sx, sy, sx + w, sy + h}, d{dx, dy, 0, 0};
+      return BLTfilter(1, &d, &clip, nullptr, 2, &sr, nullptr, nullptr, 0, 0, 0, v, tone, 0, 0xFFFFFF);
+    };
+    const std::vector<uint32_t> before = Pixels(1);
+    BLTsetScalarPath(1);
+    ASSERT_EQ(run(), 1);
+    const std::vector<uint32_t> scalar = Pixels(1);
+    for (size_t i = 0; i < before.size(); ++i) Set(1, static_cast<int>(i % 80), static_cast<int>(i / 80), before[i]);
+    BLTsetScalarPath(0);
+    ASSERT_EQ(run(), 1);
+    ASSERT_EQ(Pixels(1), scalar) << "round " << round << " w " << w << " h " << h;
+  }
+  BLTdrawObject = nullptr;
 }
 
 TEST_F(BlitFilter, KeyIsNeverHonoured) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/validate.h"
 
 int32_t BLTfilterLead[BLT_FILTER_STRENGTHS];
@@ -165,6 +166,23 @@ int32_t BLTfilter(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
   if (!BLTclip(&d, &s, BLTbounds(src)) || !BLTclip(&s, &d, BLTbounds(dst))) return 1;
 
   const int32_t w = static_cast<int32_t>(d.right - d.left);
+  const BltSettings st = BLTcallSettings(toneOffsets, BLT_NO_KEY);
+  // Eight rows at a time where the processor allows; rows of one buffer are
+  // walked one by one, as each row must see the rows written before it.
+  static const BltFilterBlockFn wide = BLTfilterAvx2();
+  if (wide && !BLTscalarPath() && !BLTsameBuffer(src, dst)) {
+    void* scratch = std::aligned_alloc(32, static_cast<size_t>(w) * 256);
+    if (!scratch) return 0;
+    BltFilterBlock b{nullptr, nullptr, src->pitch, dst->pitch, w, 0, k1, k2, scratch};
+    for (int64_t y = 0; y < d.bottom - d.top; y += 8) {
+      b.src = BLTpixel(src, s.left, s.top + y);
+      b.dst = BLTpixel(dst, d.left, d.top + y);
+      b.rows = static_cast<int32_t>(std::min<int64_t>(8, d.bottom - d.top - y));
+      wide(b, st);
+    }
+    std::free(scratch);
+    return 1;
+  }
   Acc* b1 = static_cast<Acc*>(std::calloc(static_cast<size_t>(w), sizeof(Acc)));
   if (!b1) return 0;
   Acc* b2 = static_cast<Acc*>(std::calloc(static_cast<size_t>(w), sizeof(Acc)));
@@ -172,7 +190,6 @@ int32_t BLTfilter(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
     std::free(b1);
     return 0;
   }
-  const BltSettings st = BLTcallSettings(toneOffsets, BLT_NO_KEY);
   const OutputFn output = OutputChoose(st);
   for (int64_t y = 0; y < d.bottom - d.top; ++y) {
     const uint32_t* srow = BLTpixel(src, s.left, s.top + y);
