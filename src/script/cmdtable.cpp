@@ -20,6 +20,7 @@
 #include "script/taskcmd.h"
 #include "sim/evtctrl.h"
 #include "sim/slg.h"
+#include "sound/cmd_snd.h"
 #include "text/font.h"
 
 namespace {
@@ -314,22 +315,22 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MsgFace", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
     {"MsgVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 282 cmdMsgVoice
     {"MsgReinit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 283
-    {"SndInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 284 cmdSndInit
-    {"Config", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 285 cmdConfig
-    {"PcmPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 286 cmdPcmPlay
-    {"PcmLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 287 cmdPcmLoad
-    {"PcmLPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 288 cmdPcmLPlay
-    {"PcmStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 289 cmdPcmStop
-    {"PcmVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 290 cmdPcmVol
-    {"PcmGetPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 291 cmdPcmGetPos
+    {"SndInit", PARSE_CMD, cmdSndInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 284 cmdSndInit
+    {"Config", PARSE_CMD, cmdConfig, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 285 cmdConfig
+    {"PcmPlay", PARSE_CMD, cmdPcmPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 286 cmdPcmPlay
+    {"PcmLoad", PARSE_CMD, cmdPcmLoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 287 cmdPcmLoad
+    {"PcmLPlay", PARSE_CMD, cmdPcmLPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 288 cmdPcmLPlay
+    {"PcmStop", PARSE_CMD, cmdPcmStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 289 cmdPcmStop
+    {"PcmVol", PARSE_CMD, cmdPcmVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 290 cmdPcmVol
+    {"PcmGetPos", PARSE_CMD, cmdPcmGetPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 291 cmdPcmGetPos
     {"MLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 292 cmdMLoad
     {"MLPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 293 cmdMLPlay
     {"MPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 294 cmdMPlay
     {"MStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 295 cmdMStop
     {"MVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 296 cmdMVol
     {"MGetPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 297 cmdMGetPos
-    {"SeMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 298 cmdSeMVol
-    {"VoiceMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
+    {"SeMVol", PARSE_CMD, cmdSeMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 298 cmdSeMVol
+    {"VoiceMVol", PARSE_CMD, cmdVoiceMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
     {"BgmMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
     {"MovieS", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301 cmdMovieS
     {"VoiceInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
@@ -419,7 +420,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SMenuCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 386 cmdSMenuCReset
     {"SMenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 387 cmdSMenuStsGet
     {"SMenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 388 cmdSMenuStsSet
-    {"SEKWaitSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 389 cmdSEKWaitSet
+    {"SEKWaitSet", PARSE_CMD, cmdSEKWaitSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 389 cmdSEKWaitSet
     {"ChipMode", PARSE_CMD, cmdChipMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 390 cmdChipMode
     {"ChipAlloc", PARSE_CMD, cmdChipAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 391 cmdChipAlloc
     {"ChipPrm", PARSE_CMD, cmdChipPrm, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 392 cmdChipPrm

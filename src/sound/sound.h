@@ -12,8 +12,22 @@ void DSLrelease();
 void OGGsysInit();
 void OGGsysTerm();
 void OGGsysSetOwner();
-// Loads a sound into a channel without playing it.
-void SndLoad(const char* name, int channel);
+// Loads a sound into a channel without playing it; the kind loaded.
+int SndLoad(const char* name, int channel);
+// Plays a sound on a channel (loop points in frames, loopStart -1 once;
+// volumes in percent); the kind played, 0 when nothing was found.
+int SndPlay(const char* name, int channel, int loopStart, int loopEnd, int left, int right);
+// Plays what SndLoad put on the channel; the name gives class and record.
+int SndPlayLoaded(const char* name, int channel, int loopStart, int loopEnd, int left, int right);
+// Stops the channel's sound; the kind stopped.
+int SndStop(int channel);
+// 1 while a voice slot's channel (any slot for -1) still plays and the
+// reading state's bit of voiceWaitBits asks to wait for voices.
+int VoiceBusy(int slot);
+// Bit 0: wait for voices on pages not read before; bit 1: on read pages.
+extern int32_t voiceWaitBits;
+// 0 while the page shown was not read before, 1 once it was.
+extern int32_t PageReadState;
 // Plays a system voice on the channel; mode -1 picks a weighted variant,
 // -3 the variant played last.
 void SysVoicePlay(int channel, int voiceId, int mode);
