@@ -171,7 +171,7 @@ int32_t BLTfilter(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
   // walked one by one, as each row must see the rows written before it.
   static const BltFilterBlockFn wide = BLTfilterAvx2();
   if (wide && !BLTscalarPath() && !BLTsameBuffer(src, dst)) {
-    void* scratch = std::aligned_alloc(32, static_cast<size_t>(w) * 256);
+    void* scratch = std::aligned_alloc(32, static_cast<size_t>(w) * BLT_FILTER_SCRATCH);
     if (!scratch) return 0;
     BltFilterBlock b{nullptr, nullptr, src->pitch, dst->pitch, w, 0, k1, k2, scratch};
     for (int64_t y = 0; y < d.bottom - d.top; y += 8) {

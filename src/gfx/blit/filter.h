@@ -14,7 +14,8 @@ void BLTfilterBuildLead();
 
 // Eight rows (or the last few) of the smoothing row at once: the source and
 // destination rows start at src and dst, pitches in bytes; scratch holds
-// 256 x width bytes aligned to 32. The same bytes as the scalar rows.
+// BLT_FILTER_SCRATCH x width bytes aligned to 32. The same bytes as the scalar rows.
+enum : int32_t { BLT_FILTER_SCRATCH = 320 };
 struct BltFilterBlock {
   const uint32_t* src;
   uint32_t* dst;
