@@ -10,6 +10,9 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -35,7 +38,7 @@ constexpr uint32_t kHalfYen = 0x110000 + kYen;
 struct Glyph {
   int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
   int advance = 0;
-  std::vector<uint8_t> bits;  // 1 bit a pixel, most significant first
+  size_t offset = 0;  // of its bits in the font's arena: 1 bit a pixel, most significant first
 };
 
 struct Font {
@@ -49,7 +52,17 @@ struct Font {
   int orientation = 0;
   PFontMetrics metrics{};
   std::unordered_map<uint32_t, Glyph> cache;
+  std::vector<uint8_t> arena;  // the bits of the cached glyphs, one after another
 };
+
+// Room for a glyph's bits, zero-filled, at the end of the font's arena;
+// the pointer holds until the next glyph is added.
+uint8_t* NewBits(Font& f, Glyph* g) {
+  g->pitch = (g->width + 7) / 8;
+  g->offset = f.arena.size();
+  f.arena.resize(g->offset + static_cast<size_t>(g->pitch) * static_cast<size_t>(g->rows));
+  return f.arena.data() + g->offset;
+}
 
 std::vector<std::unique_ptr<Font>> gFonts;  // handle = index + 1
 
@@ -93,18 +106,17 @@ int MaxAdvance(FT_Face face) {
 }
 
 // Sets a box glyph of a fake face: the outline of the cell inset by a pixel.
-void BoxGlyph(const Font& f, uint32_t cp, Glyph* g) {
+void BoxGlyph(Font& f, uint32_t cp, Glyph* g) {
   g->advance = cp < 0x100 ? f.metrics.avgWidth : f.metrics.maxWidth;
   g->width = std::max(0, g->advance - 2);
   g->rows = std::max(0, f.metrics.height - 2);
   g->left = 1;
   g->top = 1;
-  g->pitch = (g->width + 7) / 8;
-  g->bits.assign(static_cast<size_t>(g->pitch) * static_cast<size_t>(g->rows), 0);
+  uint8_t* bits = NewBits(f, g);
   for (int y = 0; y < g->rows; ++y)
     for (int x = 0; x < g->width; ++x)
       if (y == 0 || y == g->rows - 1 || x == 0 || x == g->width - 1)
-        g->bits[static_cast<size_t>(y * g->pitch + x / 8)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        bits[static_cast<size_t>(y * g->pitch + x / 8)] |= static_cast<uint8_t>(0x80 >> (x & 7));
 }
 
 void RenderGlyph(Font& f, uint32_t cp, Glyph* g) {
@@ -131,13 +143,12 @@ void RenderGlyph(Font& f, uint32_t cp, Glyph* g) {
   g->top = f.metrics.ascent - slot->bitmap_top;
   g->width = static_cast<int>(bm.width) + (bm.width ? f.bold : 0);
   g->rows = static_cast<int>(bm.rows);
-  g->pitch = (g->width + 7) / 8;
-  g->bits.assign(static_cast<size_t>(g->pitch) * static_cast<size_t>(g->rows), 0);
+  uint8_t* bits = NewBits(f, g);
   const int srcPitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
   const int srcBytes = (static_cast<int>(bm.width) + 7) / 8;
   for (int y = 0; y < g->rows; ++y) {
     const uint8_t* src = bm.buffer + (bm.pitch < 0 ? (g->rows - 1 - y) : y) * srcPitch;
-    uint8_t* dst = g->bits.data() + y * g->pitch;
+    uint8_t* dst = bits + y * g->pitch;
     std::memcpy(dst, src, static_cast<size_t>(srcBytes));
     if (f.bold) {  // over-strike one pixel to the right
       uint8_t carry = 0;
@@ -153,7 +164,10 @@ void RenderGlyph(Font& f, uint32_t cp, Glyph* g) {
 const Glyph& GlyphOf(Font& f, uint32_t cp) {
   auto it = f.cache.find(cp);
   if (it != f.cache.end()) return it->second;
-  if (f.cache.size() >= kGlyphCacheLimit) f.cache.clear();
+  if (f.cache.size() >= kGlyphCacheLimit) {
+    f.cache.clear();
+    f.arena.clear();
+  }
   Glyph& g = f.cache[cp];
   RenderGlyph(f, cp, &g);
   return g;
@@ -178,6 +192,45 @@ PFontTarget Clamped(const PFontTarget& t) {
   return c;
 }
 
+// Pixel masks of a byte of glyph bits, most significant bit first.
+struct ByteMasks {
+  alignas(16) uint32_t lane[256][8];
+};
+const ByteMasks& Masks() {
+  static const ByteMasks m = [] {
+    ByteMasks t{};
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k) t.lane[v][k] = (v & (0x80 >> k)) ? 0xFFFFFFFFu : 0;
+    return t;
+  }();
+  return m;
+}
+
+// Sets the pixels of row[c0, c1) whose bit is set: bytes wholly inside go
+// eight pixels at a time, the edges one by one.
+void DrawBits(const uint8_t* bits, uint32_t* row, int c0, int c1, uint32_t colour) {
+  int c = c0;
+  for (; c < c1 && (c & 7); ++c)
+    if (bits[c >> 3] & (0x80 >> (c & 7))) row[c] = colour;
+#ifdef __SSE2__
+  const ByteMasks& m = Masks();
+  const __m128i fill = _mm_set1_epi32(static_cast<int>(colour));
+  for (; c + 8 <= c1; c += 8) {
+    const uint8_t v = bits[c >> 3];
+    if (!v) continue;  // pixels without ink are not even read
+    const uint32_t* lane = m.lane[v];
+    const __m128i m0 = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
+    const __m128i m1 = _mm_load_si128(reinterpret_cast<const __m128i*>(lane + 4));
+    __m128i* out = reinterpret_cast<__m128i*>(row + c);
+    const __m128i p0 = _mm_loadu_si128(out), p1 = _mm_loadu_si128(out + 1);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(m0, fill), _mm_andnot_si128(m0, p0)));
+    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_and_si128(m1, fill), _mm_andnot_si128(m1, p1)));
+  }
+#endif
+  for (; c < c1; ++c)
+    if (bits[c >> 3] & (0x80 >> (c & 7))) row[c] = colour;
+}
+
 int DrawGlyph(Font& f, const PFontTarget& t, int x, int y, uint32_t cp, uint32_t colour, int opaque, uint32_t back) {
   const Glyph& g = GlyphOf(f, cp);
   colour &= 0xFFFFFF;
@@ -185,12 +238,9 @@ int DrawGlyph(Font& f, const PFontTarget& t, int x, int y, uint32_t cp, uint32_t
   const int gx = x + g.left, gy = y + g.top;
   const int c0 = std::max(0, t.clipLeft - gx), c1 = std::min(g.width, t.clipRight - gx);
   const int r0 = std::max(0, t.clipTop - gy), r1 = std::min(g.rows, t.clipBottom - gy);
-  for (int r = r0; r < r1; ++r) {
-    const uint8_t* bits = g.bits.data() + r * g.pitch;
-    uint32_t* row = t.pixels + static_cast<ptrdiff_t>(gy + r) * t.pitch + gx;
-    for (int c = c0; c < c1; ++c)
-      if (bits[c >> 3] & (0x80 >> (c & 7))) row[c] = colour;
-  }
+  if (c0 >= c1) return g.advance;
+  for (int r = r0; r < r1; ++r)
+    DrawBits(f.arena.data() + g.offset + r * g.pitch, t.pixels + static_cast<ptrdiff_t>(gy + r) * t.pitch + gx, c0, c1, colour);
   return g.advance;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/headless/headless.h"
 #include "script/args.h"
 #include "script/vm.h"
 #include "text/font.h"
@@ -112,6 +113,17 @@ TEST_F(FontTableFake, FallbackTakesPositionWeightAndAttributeByCandidate) {
   FontBuildTable();
   EXPECT_EQ(FontTable[3][0].FontFaceIndex, -1);
   EXPECT_EQ(FontTable[3][0].normalFont, 0);
+}
+
+TEST_F(FontTableFake, SetsWithoutAFaceAreNamedOnTheDebuggerOutput) {
+  Ctrl({0, 0x111, 0, 1});
+  Ctrl({0, 0x112, 0, std::string("Gamma")});
+  Ctrl({0, 0x111, 4, 1});
+  Ctrl({0, 0x112, 4, std::string("Absent")});
+  Ctrl({0, 0x111, 9, 1});
+  FontBuildTable();
+  ASSERT_FALSE(HLdebugOutput().empty());
+  EXPECT_EQ(HLdebugOutput().back(), "FontBuildTable: no face for font sets 4 9\n");
 }
 
 TEST_F(FontTableFake, SizeRowsWithoutASizeMakeNoFonts) {

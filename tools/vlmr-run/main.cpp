@@ -8,6 +8,7 @@
 //     --input FILE        frame-stamped key, mouse, wheel and text events
 //     --vars A-B          print global variables A to B at exit ("index value")
 //     --answer BUTTON     answer message boxes: ok, cancel, retry, yes or no
+//     --fonts             print the font table at exit (faces, entries, styles)
 //     --audio FILE.wav    write the whole run's sound output (44.1 kHz stereo)
 //     --log FILE          one line per debug output, message box, window title,
 //                         cursor change, pointer warp and clip, each with its frame
@@ -33,6 +34,7 @@
 #include "script/random.h"
 #include "script/vm.h"
 #include "shell/entry.h"
+#include "text/font.h"
 
 namespace {
 
@@ -46,12 +48,14 @@ void LogLine(const std::string& line) {
   std::fprintf(gLog, "%lld %s\n", static_cast<long long>(gFrame), line.c_str());
   std::fflush(gLog);
 }
+bool gFonts = false;
+std::string gFontReport;  // the table as the last frame left it
 
 void Usage() {
   std::fprintf(stderr,
                "usage: vlmr-run [--frames N] [--seed S] [--shot N:FILE.png]... [--input FILE]\n"
                "                [--vars A-B] [--answer ok|cancel|retry|yes|no] [--audio FILE.wav] [--log FILE]\n"
-               "                PROGRAM_FOLDER\n");
+               "                [--fonts] PROGRAM_FOLDER\n");
 }
 
 bool ParseInt(const std::string& s, int64_t* out) {
@@ -87,6 +91,7 @@ int AfterFrame(int64_t frame) {
       gShotFailed = true;
     }
   }
+  if (gFonts) gFontReport = FontReport();
   return gFrameLimit < 0 || frame < gFrameLimit;
 }
 
@@ -138,6 +143,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       HLsetLogSink(LogLine);
+    } else if (arg == "--fonts") {
+      gFonts = true;
     } else if (!arg.empty() && arg[0] != '-' && options.programFolder.empty()) {
       options.programFolder = arg;
     } else {
@@ -178,6 +185,7 @@ int main(int argc, char** argv) {
     gShotFailed = true;
   }
   for (int64_t n = varFirst; n >= 0 && n <= varLast; ++n) std::printf("%lld %d\n", static_cast<long long>(n), VMvarGet(static_cast<int32_t>(n)));
+  std::fputs(gFontReport.c_str(), stdout);
   std::fflush(stdout);
   if (gLog) {
     HLsetLogSink(nullptr);
