@@ -56,6 +56,7 @@ void Setting(VMargs* a) {
       VMvarSet(4, CmdInt(a, 0));
       CursorLoad(CursorCurName);
       return;
+    case 0x10: MsgDefaultStyle = CmdInt(a, MsgDefaultStyle); return;  // the text size setting
     case 0x11: TextSmoothOff = CmdInt(a, 1) == 0 ? 1 : 0; return;
     case 0x12:
       // The reading settings themselves are set from these variables by the
@@ -81,7 +82,7 @@ void Setting(VMargs* a) {
       return;
     }
     case 0x40: CfgSkipRedrawInterval = CmdInt(a, 0); return;
-    default: return;  // 0x10 (the text size) waits for the message windows (common/pending.h)
+    default: return;
   }
 }
 
@@ -115,7 +116,8 @@ void cmdCfgCtrl(VMargs* a) {
     if (sub == 0x12) VMvarSetText(v, CfgTable[row].strings[index]);
     if (sub == 0x13) VMvarSet(v, CfgTable[row].second[index]);
   } else if (sub == 0xFE00) {
-    // Code 16 reads the font sets of the font table (see common/pending.h).
+    // Code 16 packs the message windows' current style with the font sets
+    // (see common/pending.h).
     CmdInt(a, -1);
     CmdInt(a, 0);
   } else if (sub == 0xFF00) {

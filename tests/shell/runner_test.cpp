@@ -279,6 +279,29 @@ TEST(Runner, SampleGameReplaysRecordedInputToTheSameVariables) {
   EXPECT_EQ(b.out, a.out);
 }
 
+// The sample game's cursors, boxes and title, as the log shows them: the
+// animated star, the sheet cursor over the panel (no system cursor), the
+// static pointer over the plan, the help box and the quit asked and taken.
+TEST(Runner, SampleGameShowsItsCursorsBoxesAndTitle) {
+  TempDir dir;
+  auto input = dir.Write("input.txt",
+                         "2 mouse 300 500\n40 mouse 600 100\n60 mouse 300 300\n70 key down 0x3B\n71 key up 0x3B\n"
+                         "90 key down 0x01\n91 key up 0x01\n");
+  const std::string log = (dir.path() / "run.log").string();
+  RunResult r = Shell(kTools + "/vlmr-run/vlmr-run --frames 200 --answer ok --input " + input.string() + " --log " +
+                      log + " --vars 10-10 " + std::string(VLMR_BINARY_DIR) + "/demo 2>/dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "10 1\n");  // the quit was confirmed
+  RunResult text = Shell("cat " + log);
+  for (const std::string& line : {std::string("1 title \xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0"),
+                                  std::string(" Cursor\\star.ANI#5 32x32 hot 1,1\n"), std::string("2 cursor show none\n"),
+                                  std::string(" Cursor\\point.CUR#0 32x32 hot 1,1\n"),
+                                  std::string("70 box icon=information buttons=ok "),
+                                  std::string("90 box icon=exclamation buttons=okcancel default=0 ")}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+  }
+}
+
 // Paths given to the runner are taken from the folder it was started in, not
 // from the game folder that the start-up makes current.
 TEST(Runner, RelativePathsAreTakenFromTheStartFolder) {
