@@ -287,9 +287,15 @@ TEST(Runner, SampleGameShowsItsCursorsBoxesAndTitle) {
   auto input = dir.Write("input.txt",
                          "2 mouse 300 500\n40 mouse 600 100\n60 mouse 300 300\n70 key down 0x3B\n71 key up 0x3B\n"
                          "90 key down 0x01\n91 key up 0x01\n");
+  // A copy of the game, so that the run does not meet another test's run of
+  // the same folder at the single-instance lock.
+  for (const char* archive : {"VLMR_Sys.fpk", "VLMR_Grp.fpk", "VLMR_Snd.fpk"}) {
+    std::filesystem::create_directories(dir.path() / "game");
+    std::filesystem::copy_file(std::filesystem::path(VLMR_BINARY_DIR) / "demo" / archive, dir.path() / "game" / archive);
+  }
   const std::string log = (dir.path() / "run.log").string();
   RunResult r = Shell(kTools + "/vlmr-run/vlmr-run --frames 200 --answer ok --input " + input.string() + " --log " +
-                      log + " --vars 10-10 " + std::string(VLMR_BINARY_DIR) + "/demo 2>/dev/null");
+                      log + " --vars 10-10 " + (dir.path() / "game").string() + " 2>/dev/null");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "10 1\n");  // the quit was confirmed
   RunResult text = Shell("cat " + log);
