@@ -18,6 +18,7 @@
 #include "support/pic_bmp.h"
 #include "support/pic_png.h"
 #include "support/trx_builder.h"
+#include "support/ogg_fixtures.h"
 #include "support/wav_fixtures.h"
 #include "cursorwrite.h"
 
@@ -152,6 +153,8 @@ void pictures() {
   put("bmp", "8", PicBmpEncode({2, 2, 8, {0x000000FF, 0x0000FF00}, {0, 1, 1, 0}}));
 
   put("wav", "stereo16", WavFile16(WavCountingFrames(16), 2, 44100));
+  put("ogg", "stereo", OggEncode(OggTones(2000, 2, 44100), 2, 44100));
+  put("ogg", "six", OggEncode(OggTones(500, 6, 48000), 6, 48000));
   put("wav", "mono8", WavChunks({{"fmt ", WavFmt(1, 1, 22050, 8, 1)}, {"LIST", {1, 2, 3}}, {"data", {0, 128, 255}}}));
   Picture small(4, 4, 0xFF336699u);
   small.at(1, 1) = 0;

@@ -333,10 +333,10 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"VoiceMVol", PARSE_CMD, cmdVoiceMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
     {"BgmMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
     {"MovieS", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301 cmdMovieS
-    {"VoiceInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
-    {"VoiceChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 15, 15, 0},  // 303 cmdVoiceChrSet
-    {"VoiceChrGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 304 cmdVoiceChrGet
-    {"SysVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 6, 0},  // 305 cmdSysVoice
+    {"VoiceInit", PARSE_CMD, cmdVoiceInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
+    {"VoiceChrSet", PARSE_CMD, cmdVoiceChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 15, 15, 0},  // 303 cmdVoiceChrSet
+    {"VoiceChrGet", PARSE_CMD, cmdVoiceChrGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 304 cmdVoiceChrGet
+    {"SysVoice", PARSE_CMD, cmdSysVoice, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 6, 0},  // 305 cmdSysVoice
     {"ShellExit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 306
     {"ExtGame", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 7, 7, 0},  // 307
     {"GameEnd", PARSE_CMD, cmdGameEnd, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 308 cmdGameEnd

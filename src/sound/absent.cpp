@@ -1,23 +1,16 @@
-// The Ogg decoders, the background music, the system voices and the movie
-// player are not built yet. Until they are, the engine runs as on a machine
-// whose Ogg files are never found: no Ogg sound is found or decoded, no
-// music is ever recorded (so no channel is the music channel), no system
-// voice plays and no movie opens (see common/pending.h).
+// The Ogg streams, the background music and the movie player are not built
+// yet. Until they are, Ogg effects and voices are decoded whole, no channel
+// streams, no music is ever recorded (so no channel is the music channel)
+// and no movie opens (see common/pending.h).
 #include "sound/ogg.h"
 #include "sound/sound.h"
 
 int32_t MovieClosing = 0;
 
-// Ogg decoders and channel manager.
-void OGGsysInit() {}
-void OGGsysTerm() {}
-void OGGsysSetOwner() {}
-int OGGexists(const char*) { return 0; }
-int OGGchOpen(int, const char*) { return 0; }
-int OGGchDecodeAll(int) { return 0; }
-void OGGchClose(int) {}
+// Ogg streams: no decode thread or stream sink exists yet, so no channel
+// streams; a stop finds nothing to stop and no stream has a position.
 int OGGchStop(int) { return 0; }
-int OGGchSetVolume(int, int, int) { return 0; }
+int OGGchSetVolume(int, int, int) { return 1; }
 int OGGchGetPos(int) { return -1; }
 
 // Background music.
@@ -25,10 +18,6 @@ int BgmMusicChannel() { return -1; }
 int BgmStop(int) { return 0; }
 void BgmReplayMode() {}
 int SndSetMasterBgm(int, int) { return 1; }
-
-// System voices.
-void SysVoicePlay(int, int, int) {}
-int SysVoiceBusy(int) { return 0; }
 
 // Movies.
 void MovieInit() {}

@@ -398,6 +398,13 @@ void DSLsetLoopPoints(int ch, int32_t loopStart, int32_t loopEnd) {
   c.loopEnd = loopEnd;
 }
 
+void DSLsetStreamFormat(int ch, const uint8_t format[40], uint32_t dataSize) {
+  if (!Valid(ch)) return;
+  std::lock_guard<std::mutex> lk(gTable);
+  std::memcpy(gCh[ch].format, format, sizeof gCh[ch].format);
+  gCh[ch].dataSize = dataSize;
+}
+
 SoundChannel DSLchannel(int ch) {
   SoundChannel copy{};
   if (!Valid(ch)) return copy;

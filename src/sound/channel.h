@@ -56,6 +56,8 @@ int DSLgetPos(int channel);
 // Sets the loop points and the running-position fields of a freshly loaded
 // channel: wrap at its length, no running loop.
 void DSLsetLoopPoints(int channel, int32_t loopStart, int32_t loopEnd);
+// Sets the format and size of the buffer the next DSLcreateStream makes.
+void DSLsetStreamFormat(int channel, const uint8_t format[40], uint32_t dataSize);
 // A copy of a channel's record (the numbers the monitor and loop thread
 // keep) for tests and callers that only read it.
 SoundChannel DSLchannel(int channel);

@@ -1,4 +1,4 @@
-// Script commands of the sound effects and voices.
+// Script commands of the sound effects, voices and system voices.
 #pragma once
 
 struct VMargs;
@@ -14,3 +14,7 @@ void cmdPcmGetPos(VMargs* a);
 void cmdSeMVol(VMargs* a);
 void cmdVoiceMVol(VMargs* a);
 void cmdSEKWaitSet(VMargs* a);
+void cmdVoiceInit(VMargs* a);
+void cmdVoiceChrSet(VMargs* a);
+void cmdVoiceChrGet(VMargs* a);
+void cmdSysVoice(VMargs* a);

@@ -1,13 +1,20 @@
-// The Ogg channel manager and the background music as the effect and voice
-// layer calls them (absent until they are built: see sound/absent.cpp).
+// The Ogg channel manager (its streams and the background music are absent
+// until they are built: see sound/absent.cpp).
 #pragma once
 #include <cstdint>
 
+// 1 when the master decoder finds the file (archives included).
 int OGGexists(const char* path);
+// A new decoder for the channel (the old one destroyed) with the file open.
 int OGGchOpen(int channel, const char* path);
-// Decodes the whole stream into a static buffer of the channel.
+// Decodes the channel's stream whole into a static buffer of the channel;
+// -1 without a decoder.
 int OGGchDecodeAll(int channel);
-void OGGchClose(int channel);
+// Destroys the channel's decoder; 0 when it has none.
+int OGGchClose(int channel);
+int OGGchSetLoop(int channel, int loopStart, int loopEnd);
+// The channel's stream: stop, volume in percent, running position (-1
+// while none plays).
 int OGGchStop(int channel);
 int OGGchSetVolume(int channel, int left, int right);
 int OGGchGetPos(int channel);

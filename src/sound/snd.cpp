@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/debuglog.h"
+#include "common/sjis.h"
 #include "fs/fs.h"
 #include "script/vm.h"
 #include "sound/ogg.h"
@@ -31,10 +32,11 @@ void CopyText(char* dst, size_t cap, const char* src) {
   dst[n] = 0;
 }
 
-// Where the file-name part begins (after the last ':' or '\').
+// Where the file-name part begins (after the last ':' or '\\' that starts a
+// character: a Shift-JIS trail byte 0x5C is no separator).
 size_t NamePart(const std::string& s) {
-  const size_t sep = s.find_last_of(":\\");
-  return sep == std::string::npos ? 0 : sep + 1;
+  const long sep = std::max(SjisFindLast(s.data(), s.size(), ':'), SjisFindLast(s.data(), s.size(), '\\'));
+  return sep < 0 ? 0 : static_cast<size_t>(sep) + 1;
 }
 
 int KindOfExtension(const char* ext) {
@@ -185,7 +187,7 @@ int SndResolve(const char* name, int mode, char* path) {
   const std::string given(name);
   int kind = 0;
   if (!given.empty()) {
-    if (given.find_first_of(":\\") == std::string::npos && TryCandidate("Sound\\" + given, mode, path, &kind)) return kind;
+    if (NamePart(given) == 0 && TryCandidate("Sound\\" + given, mode, path, &kind)) return kind;
     if (TryCandidate(given, mode, path, &kind)) return kind;
     DebugLogNop(0, LOG_SOUND, "Sound Load Error:[%s]\n", name);
   }

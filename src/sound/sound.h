@@ -9,9 +9,9 @@ extern int32_t SoundReady;
 // stereo, 16-bit); 1 on success.
 int DSLcreate(uint32_t flags);
 void DSLrelease();
-void OGGsysInit();
-void OGGsysTerm();
-void OGGsysSetOwner();
+int OGGsysInit();
+int OGGsysTerm();
+int OGGsysSetOwner();
 // Loads a sound into a channel without playing it; the kind loaded.
 int SndLoad(const char* name, int channel);
 // Plays a sound on a channel (loop points in frames, loopStart -1 once;
@@ -28,16 +28,18 @@ int VoiceBusy(int slot);
 extern int32_t voiceWaitBits;
 // 0 while the page shown was not read before, 1 once it was.
 extern int32_t PageReadState;
-// Plays a system voice on the channel; mode -1 picks a weighted variant,
-// -3 the variant played last.
-void SysVoicePlay(int channel, int voiceId, int mode);
+// Plays a system voice (event 1..255) on the channel: variant -1 picks one
+// by weight at random, -2 the event's last, -3 the last of any event; the
+// variant played, or 0.
+int SysVoicePlay(int channel, int event, int variant);
 // Set the effect or voice master volume (left and right percentages) and
 // re-apply it at once to the channels of that class; 1.
 int SndSetMasterSe(int left, int right);
 int SndSetMasterVoice(int left, int right);
 // The same for the music master (BGM and movies that are not effects).
 int SndSetMasterBgm(int left, int right);
-// Non-zero while the channel still plays.
+// 1 while channel 7, the system voices' channel, plays (the argument is
+// ignored).
 int SysVoiceBusy(int channel);
 
 void MovieInit();

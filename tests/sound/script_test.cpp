@@ -175,3 +175,18 @@ TEST(SoundScripts, CapturesAreTheSameOnEveryRun) {
   ASSERT_FALSE(a.capture.empty());
   EXPECT_EQ(a.capture, b.capture);
 }
+
+TEST(SoundScripts, VoiceCharactersKeepTheirWordsAndNames) {
+  const std::string n31(31, 'a'), n40(40, 'b');
+  GameRun r = RunGame("VoiceChrSet 5, 12, 0x83, 1, 2, 3, 4, \"" + n31 + "\", \"" + n40 +
+                          "\", \"c\", \"d\", \"e\", \"f\", \"g\", \"h\"\n"
+                          "VoiceChrGet 300, 5, 5\nVoiceChrGet 301, 5, 1\nVoiceChrGet 302, 5, 0\n"
+                          "VoiceChrGet 303, 200, 0\nVoiceChrGet 310, 5, 16\nVoiceChrGet 320, 5, 17\n"
+                          "VoiceChrGet 4995, 5, 17\nVoiceChrGet 304, 5, 9\n",
+                      10, "300-327");
+  EXPECT_NE(r.vars.find("300 4\n301 131\n302 12\n303 0\n304 0\n"), std::string::npos) << r.vars;
+  // Both names hold 31 bytes and the terminator: "aaaa" is 0x61616161.
+  EXPECT_NE(r.vars.find("310 1633771873\n"), std::string::npos) << r.vars;
+  EXPECT_NE(r.vars.find("317 6381921\n"), std::string::npos) << r.vars;   // "aaa\0"
+  EXPECT_NE(r.vars.find("327 6447714\n"), std::string::npos) << r.vars;   // "bbb\0"
+}

@@ -1,6 +1,6 @@
-// The sample game's sound effects and voice: a pop for a key, a wind that
-// loops between loop points, a spoken-like voice, and the interface sounds
-// the engine loads at start-up.
+// The sample game's sound effects and voices: a pop for a key, a wind that
+// loops between loop points, two spoken-like voices (the second higher, in
+// Ogg Vorbis form), and the interface sounds the engine loads at start-up.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "demogen.h"
 #include "imagewrite.h"
+#include "oggwrite.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ std::vector<int16_t> Wind() {
 
 // One second of a voice at 44.1 kHz mono: two syllables of a gliding pitch
 // whose harmonics are shaped by two formants.
-std::vector<int16_t> Voice() {
+std::vector<int16_t> Voice(double tone) {
   const int rate = 44100, n = rate;
   std::vector<int16_t> s;
   double phase = 0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double pitch = t < 0.45 ? 190 - 40 * t : 150 + 30 * (t - 0.5);
+    const double pitch = tone * (t < 0.45 ? 190 - 40 * t : 150 + 30 * (t - 0.5));
     phase += 2 * M_PI * pitch / rate;
     const double f1 = t < 0.45 ? 700 : 400, f2 = t < 0.45 ? 1200 : 2000;
     double v = 0;
@@ -75,7 +76,8 @@ DEMOGEN_WRITER(SoundEffects) {
   const std::string dir = outDir + "/Sound/";
   return WriteFileBytes(dir + "SEpop.wav", WavEncode(Blip(44100, 0.18, 900, 380, 0.8), 2, 44100)) &&
          WriteFileBytes(dir + "SEwind.wav", WavEncode(Wind(), 1, 22050)) &&
-         WriteFileBytes(dir + "vo_hello.wav", WavEncode(Voice(), 1, 44100)) &&
+         WriteFileBytes(dir + "vo_hello.wav", WavEncode(Voice(1.0), 1, 44100)) &&
+         WriteFileBytes(dir + "vo_hey.ogg", OggEncode(Voice(1.35), 1, 44100)) &&
          WriteFileBytes(dir + "SEcmove.wav", WavEncode(Blip(44100, 0.05, 1500, 1400, 0.3), 2, 44100)) &&
          WriteFileBytes(dir + "SEok.wav", WavEncode(Blip(44100, 0.12, 1000, 1500, 0.5), 2, 44100)) &&
          WriteFileBytes(dir + "SEcancel.wav", WavEncode(Blip(44100, 0.12, 700, 350, 0.5), 2, 44100));
