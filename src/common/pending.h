@@ -16,6 +16,7 @@
   X("UI step (adv/absent_uistep.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
+  X("state block: StateCapture, StateBlockCheck, StateRestore (adv/stateblock.h)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
