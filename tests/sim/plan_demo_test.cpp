@@ -5,45 +5,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "support/runner_vars.h"
 #include "support/tempdir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A copy of the sample game's archives, so that runs of other tests of the
-// sample game (one instance per program folder) can go side by side.
-class PlanGame {
- public:
-  PlanGame() {
-    for (const char* name : {"VLMR_Sys.fpk", "VLMR_Grp.fpk", "VLMR_Snd.fpk"})
-      fs::copy_file(fs::path(VLMR_BINARY_DIR) / "demo" / name, dir_.path() / name);
-  }
-  const fs::path& path() const { return dir_.path(); }
-
- private:
-  TempDir dir_;
-};
-
 std::map<int, int> RunDemo(int frames, int seed, const std::string& extra = "") {
-  PlanGame game;
-  const std::string cmd = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr-run --frames " +
-                          std::to_string(frames) + " --seed " + std::to_string(seed) + " --vars 700-739 " + extra +
-                          " " + game.path().string();
-  std::map<int, int> vars;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return vars;
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (pclose(p) != 0) return {};
-  std::istringstream lines(out);
-  int index, value;
-  while (lines >> index >> value) vars[index] = value;
-  return vars;
+  SampleGameCopy game(fs::path(VLMR_BINARY_DIR) / "demo");
+  return RunnerVars(std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr-run --frames " + std::to_string(frames) +
+                    " --seed " + std::to_string(seed) + " --vars 700-739 " + extra + " " + game.path().string());
 }
 
 TEST(PlanDemo, TheFirstDayStudiesAndItsRollsScaleTheEffects) {
