@@ -300,7 +300,9 @@ TEST(Runner, SampleGameShowsItsCursorsBoxesAndTitle) {
   EXPECT_EQ(r.out, "10 1\n");  // the quit was confirmed
   RunResult text = Shell("cat " + log);
   for (const std::string& line : {std::string("1 title \xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0"),
-                                  std::string(" Cursor\\star.ANI#5 32x32 hot 1,1\n"), std::string("2 cursor show none\n"),
+                                  std::string(" Cursor\\star.ANI#5 32x32 hot 1,1\n"),
+                                  std::string(" Cursor\\star.ANI#1\n"),  // a show of the animation's next frame
+                                  std::string("2 cursor show none\n"),
                                   std::string(" Cursor\\point.CUR#0 32x32 hot 1,1\n"),
                                   std::string("70 box icon=information buttons=ok "),
                                   std::string("90 box icon=exclamation buttons=okcancel default=0 ")}) {

@@ -12,15 +12,16 @@ namespace {
 std::mutex gLock;
 std::vector<std::string> gCalls;
 std::map<int, std::vector<uint32_t>> gCursors;
+std::map<int, std::string> gNames;  // "NAME#FRAME" of each made cursor, for the log
 int gNext = 1;
 int gShown = PLAT_CURSOR_ARROW;  // a new window shows the arrow
 
-void Record(const std::string& call) {
+void Record(const std::string& call, const std::string& detail = std::string()) {
   {
     std::lock_guard<std::mutex> hold(gLock);
     gCalls.push_back(call);
   }
-  HLlog("cursor " + call);
+  HLlog("cursor " + call + (detail.empty() ? "" : " " + detail));
 }
 }  // namespace
 
@@ -32,6 +33,7 @@ int PLATcursorMake(const uint32_t* pixels, int width, int height, int hotX, int 
     std::lock_guard<std::mutex> hold(gLock);
     handle = gNext++;
     gCursors[handle].assign(pixels, pixels + static_cast<size_t>(width) * height);
+    gNames[handle] = std::string(name) + "#" + std::to_string(frame);
   }
   Record("make " + std::to_string(handle) + " " + std::string(name) + "#" + std::to_string(frame) + " " +
          std::to_string(width) + "x" + std::to_string(height) + " hot " + std::to_string(hotX) + "," +
@@ -40,12 +42,15 @@ int PLATcursorMake(const uint32_t* pixels, int width, int height, int hotX, int 
 }
 
 int PLATcursorShow(int handle) {
+  std::string detail;
   {
     std::lock_guard<std::mutex> hold(gLock);
     if (handle > 0 && !gCursors.count(handle)) return 0;
     gShown = handle;
+    if (handle > 0) detail = gNames[handle];
   }
-  Record(handle == PLAT_CURSOR_NONE ? "show none" : handle == PLAT_CURSOR_ARROW ? "show arrow" : "show " + std::to_string(handle));
+  Record(handle == PLAT_CURSOR_NONE ? "show none" : handle == PLAT_CURSOR_ARROW ? "show arrow" : "show " + std::to_string(handle),
+         detail);
   return 1;
 }
 
@@ -53,6 +58,7 @@ void PLATcursorFree(int handle) {
   {
     std::lock_guard<std::mutex> hold(gLock);
     if (!gCursors.erase(handle)) return;
+    gNames.erase(handle);
     if (gShown == handle) gShown = PLAT_CURSOR_NONE;
   }
   Record("free " + std::to_string(handle));

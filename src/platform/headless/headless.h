@@ -44,7 +44,7 @@ void HLsetLogSink(void (*sink)(const std::string& line));
 
 // The pointer calls, in order, one text each: "make N NAME#FRAME WxH HOT X,Y",
 // "show none", "show arrow", "show N", "free N", "warp X Y", "clip L T R B",
-// "clip off".
+// "clip off". The log adds "NAME#FRAME" to a show of a made cursor.
 const std::vector<std::string>& HLcursorCalls();
 // The cursor shown now: 0 none, -1 the arrow, else a made cursor's handle.
 int HLcursorShown();
