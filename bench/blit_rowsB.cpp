@@ -1,7 +1,9 @@
 // The mask rows and the rule-mapped scatter row on 800x600 surfaces, beside
-// the 1:1 blitter's blend of the same size as their yardstick.
+// the 1:1 blitter's blend of the same size and a memcpy of the frame (timed
+// after each call, printed as a ratio) as their yardsticks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -46,11 +48,22 @@ void Run(benchmark::State& state, int32_t row, int32_t mode, uint32_t drawMode, 
   o.alphaMode = mode;
   BLTdrawObject = &o;
   SurfRect clip{0, 0, kW, kH};
+  // A memcpy of the frame follows each call in the same run.
+  double rowSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     SurfRect s{0, 0, kW, kH}, d{0, 0, 0, 0};
+    const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(BLTcall(row, DST, &d, &clip, nullptr, SRC, &s, &clip, nullptr, MASK, values, kZero,
                                      0xFFFFFF));
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(SurfTable[DST]->pixels, SurfTable[SRC]->pixels, static_cast<size_t>(kW) * kH * 4);
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    rowSeconds += std::chrono::duration<double>(t1 - t0).count();
+    copySeconds += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.counters["ratio_to_memcpy"] = copySeconds > 0 ? rowSeconds / copySeconds : 0;
   BLTdrawObject = nullptr;
   state.SetBytesProcessed(state.iterations() * int64_t{kW} * kH * 4);
 }

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "fixture.h"
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/workbuf.h"
 
 using namespace blittest;
@@ -121,26 +123,31 @@ TEST_F(BlitRuleBlend, IndexFromTheQuantisedRuleChannels) {
       {"offset pins at 0", 8, 0, 0, -255, 0, 0, Px(200, 0, 0, 0), 0},
       {"a sum past 32767 wraps and pins at 0", 8, 0, 0, 32767, 0, 0, Px(10, 0, 0, 0), 0},
       {"green and red offsets", 0, 8, 8, 0, -16, 300, Px(0, 20, 0, 0), 4 | 255 << 8},
+      {"red placed at bit 15", 8, 7, 1, 0, 0, 0, Px(1, 0xFE, 0x80, 0), 1 | 127 << 8 | 1 << 15},
+      {"red placed at bit 16", 8, 8, 1, 0, 0, 0, Px(1, 2, 0x80, 0), 1 | 2 << 8 | 1 << 16},
   };
+  // A row of five equal rule pixels: four go through the lanes, one alone.
   for (const Case& c : cases) {
-    Make(DST, 1, 1);
-    Make(SRC, 1, 1);
-    Make(RULE, 1, 1);
-    Set(SRC, 0, 0, Px(255, 255, 255, 255));
-    Set(RULE, 0, 0, c.rule);
+    Make(DST, 5, 1);
+    Make(SRC, 5, 1);
+    Make(RULE, 5, 1);
+    for (int x = 0; x < 5; ++x) {
+      Set(SRC, x, 0, Px(255, 255, 255, 255));
+      Set(RULE, x, 0, c.rule);
+    }
     const int64_t n = int64_t{1} << (c.nB + c.nG + c.nR);
     Table(n);
     SetEntry(c.index, {255, 0, 0});
     const int32_t v[18] = {SLOT, c.nB, c.nG, c.nR, c.offB, c.offG, c.offR};
-    ASSERT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
-    EXPECT_EQ(Get(DST, 0, 0), Px(253, 253, 253, 253)) << c.what;
+    ASSERT_EQ(Draw({0, 0, 5, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(DST, x, 0), Px(253, 253, 253, 253)) << c.what << " x " << x;
     // Any other entry: not drawn.
     SetEntry(c.index, {0, 0, 0});
     SetEntry((c.index + 1) % n, {255, 0, 0});
-    Set(DST, 0, 0, 7);
-    ASSERT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
+    for (int x = 0; x < 5; ++x) Set(DST, x, 0, 7);
+    ASSERT_EQ(Draw({0, 0, 5, 1}, {0, 0, 0, 0}, nullptr, v), 1) << c.what;
     if (n > 1) {
-      EXPECT_EQ(Get(DST, 0, 0), 7u) << c.what;
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(Get(DST, x, 0), 7u) << c.what << " x " << x;
     }
   }
 }
@@ -179,6 +186,49 @@ TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
       if (!(x == 2 && y == 1)) {
         EXPECT_EQ(Get(DST, x, y), 0u) << x << "," << y;
       }
+}
+
+// The stretches of lanes against the pixel-by-pixel reference: random rule
+// pictures, offsets, bit counts (also past what 16-bit factors hold), every
+// mode with key, tone and source alpha on and off, displaced pixels that
+// collide, clipped and unclipped, widths 1-67 at odd offsets.
+TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
+  std::mt19937 rng(41);
+  const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}};
+  const int32_t tone[4] = {-9, 40, 300, 7};
+  for (int round = 0; round < 72; ++round) {
+    Make(DST, 90, 14, SURF_ASK_DEVICE);
+    Make(SRC, 80, 12);
+    Make(RULE, 76, 12);
+    Random(SRC, &rng, 0xFF102030u, 6);
+    Random(DST, &rng);
+    Random(RULE, &rng);
+    const int32_t* b = bitsSets[round % 6];
+    const int64_t n = int64_t{1} << (b[0] + b[1] + b[2]);
+    Table(n);
+    for (int64_t i = 0; i < n; ++i)
+      SetEntry(i, {static_cast<uint8_t>(rng() % 5 ? rng() : 0), static_cast<int16_t>(rng() % 9 - 4),
+                   static_cast<int16_t>(rng() % 5 - 2)});
+    CObj o = Object(round % 4, static_cast<int32_t>(rng() % 256), round % 3 ? 255 : 200,
+                    (round / 4) % 2 ? 0x10003u : 0x10001u);
+    BLTdrawObject = &o;
+    const int32_t v[18] = {SLOT, b[0], b[1], b[2], static_cast<int32_t>(rng() % 600) - 300,
+                           static_cast<int32_t>(rng() % 100) - 50, round % 5 ? 0 : 0x7FF0};
+    const int w = 1 + static_cast<int>(rng() % 67), h = 1 + static_cast<int>(rng() % 11);
+    const int sx = 1 + 2 * static_cast<int>(rng() % 5), sy = static_cast<int>(rng() % 3);
+    const SurfRect sr{sx, sy, sx + w, sy + h}, dr{static_cast<int>(rng() % 9) - 2, static_cast<int>(rng() % 5) - 1, 0, 0};
+    const SurfRect clip{static_cast<int>(rng() % 5), 0, 90 - static_cast<int>(rng() % 20), 14};
+    const uint32_t key = round % 2 ? 0xFF102030u : 0xFFFFFFu;
+    const std::vector<uint32_t> before = Pixels(DST);
+    BLTsetScalarPath(1);
+    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key), 1);
+    const std::vector<uint32_t> reference = Pixels(DST);
+    for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % 90), static_cast<int>(i / 90), before[i]);
+    BLTsetScalarPath(0);
+    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key), 1);
+    ASSERT_EQ(Pixels(DST), reference) << "round " << round;
+    BLTdrawObject = nullptr;
+  }
 }
 
 TEST_F(BlitRuleBlend, InputsThatCannotBeDrawn) {

@@ -1,9 +1,12 @@
 // The rule-mapped scatter row (effect kind 18): a rule picture read beside
 // the source picks, per source pixel, an entry of a spray table in a
 // work-buffer slot, which moves the pixel and weights its blend.
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "gfx/blit/blit.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/triblend.h"
 #include "gfx/blit/validate.h"
 #include "gfx/blit/workbuf.h"
@@ -42,22 +45,75 @@ int32_t RuleByte(uint32_t r, int i, int16_t offset) {
   return sum < 0 ? 0 : (sum > 255 ? 255 : sum);
 }
 
-// The walk with the settings fixed at compile time (one of 32 loops). Scan
-// order: rows top to bottom, pixels left to right, each landing pixel
-// blended over what the ones before left there.
+int32_t RuleIndex(uint32_t r, const RuleCall& c) {
+  return (RuleByte(r, 0, c.off[0]) >> (8 - c.nB)) | ((RuleByte(r, 1, c.off[1]) >> (8 - c.nG)) << c.nB) |
+         ((RuleByte(r, 2, c.off[2]) >> (8 - c.nR)) << (c.nB + c.nG));
+}
+
+// The spray-table indices of n rule pixels, four at a time in 16-bit lanes:
+// the wrapping sum with the offset clamped to 0..255, each byte's top bits
+// as (byte << bits) >> 8, and the three fields placed by one multiply-add
+// (their bits never overlap, so the sum is the OR). Places that do not fit
+// a 16-bit factor take the scalar form.
+void RuleIndices(const uint32_t* rp, int32_t n, const RuleCall& c, int32_t* idx) {
+  int32_t i = 0;
+  if (c.nB + c.nG <= 14) {
+    const __m128i off = _mm_setr_epi16(c.off[0], c.off[1], c.off[2], 0, c.off[0], c.off[1], c.off[2], 0);
+    const auto f = [](int32_t v) { return static_cast<int16_t>(v); };
+    const __m128i bits = _mm_setr_epi16(f(1 << c.nB), f(1 << c.nG), f(1 << c.nR), 0, f(1 << c.nB), f(1 << c.nG),
+                                        f(1 << c.nR), 0);
+    const __m128i place = _mm_setr_epi16(1, f(1 << c.nB), f(1 << (c.nB + c.nG)), 0, 1, f(1 << c.nB),
+                                         f(1 << (c.nB + c.nG)), 0);
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    const auto fields = [&](__m128i v) {
+      v = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, off), zero), top);
+      return _mm_madd_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, bits), 8), place);
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rp + i));
+      const __m128 lo = _mm_castsi128_ps(fields(_mm_unpacklo_epi8(r, zero)));
+      const __m128 hi = _mm_castsi128_ps(fields(_mm_unpackhi_epi8(r, zero)));
+      const __m128i first = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i second = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(idx + i), _mm_add_epi32(first, second));
+    }
+  }
+  for (; i < n; ++i) idx[i] = RuleIndex(rp[i], c);
+}
+
+// BLTcombineAt in 16-bit lanes: W(c, w) = c x ((w + 1) >> 1) >> 7 stays
+// below 32768, and the pack saturates to 0..255 as the clamp does.
+template <int Mode>
+inline uint32_t Combine(uint32_t s, uint32_t d, int32_t a) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(s)), zero);
+  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(d)), zero);
+  const __m128i ws = _mm_srli_epi16(_mm_mullo_epi16(sv, _mm_set1_epi16(static_cast<int16_t>((a + 1) >> 1))), 7);
+  __m128i c;
+  if (Mode == BLT_MODE_ADD) {
+    c = _mm_add_epi16(ws, dv);
+  } else if (Mode == BLT_MODE_SUB) {
+    c = _mm_sub_epi16(dv, ws);
+  } else {
+    const __m128i wd = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(static_cast<int16_t>((256 - a) >> 1))), 7);
+    c = _mm_add_epi16(ws, wd);
+  }
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, zero)));
+}
+
+// The walks with the settings fixed at compile time (one of 32 loops each).
+// The reference walk, one pixel at a time. Scan order: rows top to bottom,
+// pixels left to right, each landing pixel blended over what the ones before
+// left there.
 template <int Mode, int Keyed, int AlphaOff, int Toned>
-void RuleWalk(const RuleCall& c) {
+void RuleWalkRef(const RuleCall& c) {
   const int32_t A = c.st.alpha + 1;
   for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
     const uint32_t* rp = BLTpixel(c.rule, 0, y);
     const uint32_t* sp = BLTpixel(c.src, 0, y);
     for (int64_t x = c.walk.left; x < c.walk.right; ++x) {
-      const uint32_t r = rp[x];
-      const int32_t index = (RuleByte(r, 0, c.off[0]) >> (8 - c.nB)) |
-                            ((RuleByte(r, 1, c.off[1]) >> (8 - c.nG)) << c.nB) |
-                            ((RuleByte(r, 2, c.off[2]) >> (8 - c.nR)) << (c.nB + c.nG));
       SprayEntry e;
-      std::memcpy(&e, c.table + static_cast<int64_t>(index) * 8, sizeof e);
+      std::memcpy(&e, c.table + static_cast<int64_t>(RuleIndex(rp[x], c)) * 8, sizeof e);
       if (e.weight == 0) continue;
       const int64_t tx = x + c.ox + e.dx, ty = y + c.oy + e.dy;
       if (tx < c.clip.left || tx >= c.clip.right || ty < c.clip.top || ty >= c.clip.bottom) continue;
@@ -68,6 +124,45 @@ void RuleWalk(const RuleCall& c) {
                                  : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), e.weight), A);
       uint32_t* dp = BLTpixel(c.dst, tx, ty);
       *dp = BLTcombineAt(s, *dp, a, Mode);
+    }
+  }
+}
+
+// The same walk in stretches of a row, each done in two passes: first every
+// landing pixel's target, source and weight (nothing there reads the
+// destination; the indices in lanes), then the blends in scan order, in
+// lanes. The order in which colliding pixels land is the reference's.
+template <int Mode, int Keyed, int AlphaOff, int Toned>
+void RuleWalk(const RuleCall& c) {
+  const int32_t A = c.st.alpha + 1;
+  constexpr int64_t kStretch = 128;
+  uint32_t* target[kStretch];
+  uint32_t source[kStretch];
+  int32_t weight[kStretch];
+  int32_t index[kStretch];
+  for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
+    const uint32_t* rp = BLTpixel(c.rule, 0, y);
+    const uint32_t* sp = BLTpixel(c.src, 0, y);
+    for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
+      const int64_t x1 = Min(x0 + kStretch, c.walk.right);
+      int32_t n = 0;
+      RuleIndices(rp + x0, static_cast<int32_t>(x1 - x0), c, index);
+      for (int64_t x = x0; x < x1; ++x) {
+        SprayEntry e;
+        std::memcpy(&e, c.table + static_cast<int64_t>(index[x - x0]) * 8, sizeof e);
+        if (e.weight == 0) continue;
+        const int64_t tx = x + c.ox + e.dx, ty = y + c.oy + e.dy;
+        if (tx < c.clip.left || tx >= c.clip.right || ty < c.clip.top || ty >= c.clip.bottom) continue;
+        uint32_t s = sp[x];
+        if (Keyed && s == c.st.key) continue;
+        if (Toned) s = BLTtonePixel(s, c.st);
+        target[n] = BLTpixel(c.dst, tx, ty);
+        source[n] = s;
+        weight[n] = AlphaOff ? BLTscaleWeight(e.weight, A)
+                             : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), e.weight), A);
+        ++n;
+      }
+      for (int32_t i = 0; i < n; ++i) *target[i] = Combine<Mode>(source[i], *target[i], weight[i]);
     }
   }
 }
@@ -122,8 +217,13 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   c.nR = nR;
   c.ox = static_cast<int64_t>(dstRect->left) - s.left;
   c.oy = static_cast<int64_t>(dstRect->top) - s.top;
-  BLTwithSettings(c.st, [&c]<int M, int K, int A, int T>() {
-    RuleWalk<M, K, A, T>(c);
+  const int32_t reference = BLTscalarPath();
+  BLTwithSettings(c.st, [&c, reference]<int M, int K, int A, int T>() {
+    if (reference) {
+      RuleWalkRef<M, K, A, T>(c);
+    } else {
+      RuleWalk<M, K, A, T>(c);
+    }
     return 0;
   });
   return 1;
