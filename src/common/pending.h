@@ -9,7 +9,8 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X) \
-  X("Ogg streams: decode threads, stream sinks, OGGchPlay; background music (sound/absent.cpp)", "sound") \
+  X("Ogg streams: decode threads, stream sinks, OGGchPlay (sound/absent.cpp)", "sound") \
+  X("BgmRegistryKey: music file keys from the file registry (sound/absent.cpp)", "adv") \
   X("movie player (sound/absent.cpp)", "sound") \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \
   X("button layer (adv/absent_buttons.cpp)", "adv") \
@@ -28,7 +29,6 @@
   X("Command rows, message windows: MsgOut { } \\Shadow( \\ShadowR( \\FontCol( \\R( \\RA( \\Efc( \\EfcR( \\Col( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\TextWait( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x \\w \\r TSet", "text") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
-  X("Command rows, music: MLoad MLPlay MPlay MStop MVol MGetPos BgmMVol", "sound") \
   X("Command rows, movies: MovieS", "sound") \
   X("Command rows, key commands and menu contexts: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset MenuCtrl", "adv") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \

@@ -20,6 +20,7 @@
 #include "script/taskcmd.h"
 #include "sim/evtctrl.h"
 #include "sim/slg.h"
+#include "sound/bgm.h"
 #include "sound/cmd_snd.h"
 #include "text/font.h"
 
@@ -323,15 +324,15 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"PcmStop", PARSE_CMD, cmdPcmStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 289 cmdPcmStop
     {"PcmVol", PARSE_CMD, cmdPcmVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 290 cmdPcmVol
     {"PcmGetPos", PARSE_CMD, cmdPcmGetPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 291 cmdPcmGetPos
-    {"MLoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 292 cmdMLoad
-    {"MLPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 293 cmdMLPlay
-    {"MPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 294 cmdMPlay
-    {"MStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 295 cmdMStop
-    {"MVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 296 cmdMVol
-    {"MGetPos", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 297 cmdMGetPos
+    {"MLoad", PARSE_CMD, cmdMLoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 292 cmdMLoad
+    {"MLPlay", PARSE_CMD, cmdMLPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 293 cmdMLPlay
+    {"MPlay", PARSE_CMD, cmdMPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 294 cmdMPlay
+    {"MStop", PARSE_CMD, cmdMStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 295 cmdMStop
+    {"MVol", PARSE_CMD, cmdMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 296 cmdMVol
+    {"MGetPos", PARSE_CMD, cmdMGetPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 297 cmdMGetPos
     {"SeMVol", PARSE_CMD, cmdSeMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 298 cmdSeMVol
     {"VoiceMVol", PARSE_CMD, cmdVoiceMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
-    {"BgmMVol", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
+    {"BgmMVol", PARSE_CMD, cmdBgmMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
     {"MovieS", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301 cmdMovieS
     {"VoiceInit", PARSE_CMD, cmdVoiceInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
     {"VoiceChrSet", PARSE_CMD, cmdVoiceChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 15, 15, 0},  // 303 cmdVoiceChrSet

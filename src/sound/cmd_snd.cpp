@@ -3,34 +3,23 @@
 // result variable outside the bank is not written.
 #include "sound/cmd_snd.h"
 
+#include "sound/cmd_args.h"
+
 #include "gfx/cmd_fx.h"
 #include "script/args.h"
 #include "script/interp.h"
 #include "script/vm.h"
+#include "sound/bgm.h"
 #include "sound/ogg.h"
 #include "sound/snd.h"
 #include "sound/sound.h"
 
 namespace {
 
-int32_t Int(VMargs* a, int32_t def) {
-  VMgetInt(a, &def);
-  return def;
-}
-bool Valid(int ch) { return ch >= 0 && ch < SND_CHANNELS; }
+int32_t Int(VMargs* a, int32_t def) { return SndArgInt(a, def); }
+bool Valid(int ch) { return SndValidChannel(ch); }
 bool IsVar(int32_t n) { return n >= 0 && n < VM_GLOBALS; }
 int32_t* Var(int32_t n) { return IsVar(n) ? &GlobalVars[n] : nullptr; }
-
-// channel, name, loopStart, loopEnd, left, right
-template <int (*Fn)(const char*, int, int, int, int, int)>
-void PlayCommand(VMargs* a) {
-  const int32_t ch = Int(a, -1);
-  char name[260] = {};
-  VMgetStr(a, name, sizeof name);
-  const int32_t loopStart = Int(a, -1), loopEnd = Int(a, -1), left = Int(a, 100), right = Int(a, 100);
-  if (VMreplayGuard() || !Valid(ch)) return;
-  Fn(name, ch, loopStart, loopEnd, left, right);
-}
 
 }  // namespace
 
@@ -52,8 +41,8 @@ void cmdConfig(VMargs* a) {
   SndModeAccess(op, Var(voice), Var(effect), Var(music));
 }
 
-void cmdPcmPlay(VMargs* a) { PlayCommand<SndPlay>(a); }
-void cmdPcmLPlay(VMargs* a) { PlayCommand<SndPlayLoaded>(a); }
+void cmdPcmPlay(VMargs* a) { SndPlayCommand<SndPlay>(a); }
+void cmdPcmLPlay(VMargs* a) { SndPlayCommand<SndPlayLoaded>(a); }
 
 void cmdPcmLoad(VMargs* a) {
   const int32_t ch = Int(a, -1);

@@ -1,5 +1,5 @@
-// The Ogg channel manager (its streams and the background music are absent
-// until they are built: see sound/absent.cpp).
+// The Ogg channel manager (its streams are absent until they are built: see
+// sound/absent.cpp).
 #pragma once
 #include <cstdint>
 
@@ -15,13 +15,9 @@ int OGGchClose(int channel);
 int OGGchSetLoop(int channel, int loopStart, int loopEnd);
 // The channel's stream: stop, volume in percent, running position (-1
 // while none plays).
+// Streams the opened file with loop points (frames; -1: none / the end)
+// and volumes; 1 once it plays.
+int OGGchPlay(int channel, const char* path, int loopStart, int loopEnd, int left, int right);
 int OGGchStop(int channel);
 int OGGchSetVolume(int channel, int left, int right);
 int OGGchGetPos(int channel);
-
-// The channel of the current background music, -1 when none is recorded.
-int BgmMusicChannel();
-// Stops the music; the kind stopped.
-int BgmStop(int ignored);
-// Replays the music after a change of its source mode.
-void BgmReplayMode();

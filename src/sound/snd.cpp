@@ -11,6 +11,7 @@
 #include "common/sjis.h"
 #include "fs/fs.h"
 #include "script/vm.h"
+#include "sound/bgm.h"
 #include "sound/ogg.h"
 #include "sound/sound.h"
 

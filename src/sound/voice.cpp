@@ -9,6 +9,7 @@
 #include "script/random.h"
 #include "script/vm.h"
 #include "sound/channel.h"
+#include "sound/cmd_args.h"
 #include "sound/cmd_snd.h"
 #include "sound/sound.h"
 
@@ -27,10 +28,7 @@ namespace {
 char gVoiceInitText[2][260];
 constexpr int kSysVoiceChannel = 7;
 
-int32_t Int(VMargs* a, int32_t def) {
-  VMgetInt(a, &def);
-  return def;
-}
+int32_t Int(VMargs* a, int32_t def) { return SndArgInt(a, def); }
 bool IsVar(int32_t n, int32_t count = 1) { return n >= 0 && n + count <= VM_GLOBALS; }
 
 // The variant to play for v: -1 a weighted random pick, -2 the event's last,

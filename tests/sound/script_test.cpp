@@ -40,8 +40,8 @@ struct GameRun {
 };
 
 // A game whose system.trs runs `body`, then idles; constant-level sounds
-// (10000 on both sides, 0.1 s) under Sound\: SEtone, setwo, vox, and
-// onlymid as a MID file only.
+// (10000 on both sides, 0.1 s) under Sound\: SEtone, setwo, vox, bgm1,
+// and onlymid as a MID file only.
 GameRun RunGame(const std::string& body, int frames = 40, const std::string& vars = "300-309") {
   TempDir dir;
   const auto tone = WavFile16(std::vector<int16_t>(2 * 4410, 10000), 2, 44100);
@@ -49,6 +49,7 @@ GameRun RunGame(const std::string& body, int frames = 40, const std::string& var
   dir.Write("game/Sound/setwo.wav", tone);
   dir.Write("game/Sound/vox.wav", tone);
   dir.Write("game/Sound/onlymid.MID", "MThd");
+  dir.Write("game/Sound/bgm1.wav", tone);
   auto src = dir.Write("src/system.trs", ":start\n" + body + "\n:idle\nWait 1\nJump \"idle\"\n");
   std::filesystem::create_directories(dir.path() / "game/ScrBin");
   int status = -1;
@@ -189,4 +190,57 @@ TEST(SoundScripts, VoiceCharactersKeepTheirWordsAndNames) {
   EXPECT_NE(r.vars.find("310 1633771873\n"), std::string::npos) << r.vars;
   EXPECT_NE(r.vars.find("317 6381921\n"), std::string::npos) << r.vars;   // "aaa\0"
   EXPECT_NE(r.vars.find("327 6447714\n"), std::string::npos) << r.vars;   // "bbb\0"
+}
+
+TEST(SoundScripts, MusicLevels) {
+  struct Case {
+    const char* script;
+    int left, right;
+  } cases[] = {
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100", k0dB, k0dB},
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 3\nMStop 0", 0, 0},
+      // Master 90 / 100 times 90: left 81, right 90: volume -10 dB, left 9 dB lower.
+      {"MPlay 0, \"bgm1\", 0, 0, 90, 90\nWait 3\nBgmMVol 90, 100", 1121, kMinus10dB},
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 3\nBgmMVol 90, 90\nWait 3\nBgmMVol 100, 100", k0dB, k0dB},
+      // The effect master leaves the music alone; the music master leaves effects.
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nSeMVol 90, 90", k0dB, k0dB},
+      {"PcmPlay 1, \"SEtone\", 0, 0, 100, 100\nBgmMVol 90, 90", k0dB, k0dB},
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 3\nMVol 0, 90, 90, 0x80000001\nWait 3\nMVol 0, 100, 100, 1",
+       kMinus10dB, kMinus10dB},
+      // The same music again: nothing restarts, the new volumes are only recorded.
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 3\nMPlay 0, \"bgm1\", 0, 0, 90, 90", k0dB, k0dB},
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 3\nMPlay 0, \"bgm1\", 0, 0, 90, 90\nMVol 0, 100, 100, 1",
+       kMinus10dB, kMinus10dB},
+      // PcmStop -1 stops the music through the music's own stop.
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nPcmPlay 1, \"SEtone\", 0, 0, 90, 90\nWait 3\nPcmStop -1", 0, 0},
+      {"MPlay 0, \"bgm1\", 0, 0, 100, 100\nPcmPlay 1, \"SEtone\", 0, 0, 90, 90\nWait 3\nPcmStop -3", kMinus10dB,
+       kMinus10dB},
+      // Music mode 4 to 3 and back: the music plays again from its record.
+      {"@300 = 4\n@301 = 4\n@302 = 3\nMPlay 0, \"bgm1\", 0, 0, 90, 90\nWait 3\nConfig 1, 0, 300, 301, 302", kMinus10dB,
+       kMinus10dB},
+      {"@300 = 4\n@301 = 4\n@302 = 3\nMPlay 0, \"bgm1\", 0, 0, 90, 90\nWait 3\nConfig 1, 0, 300, 301, 302\nWait 3\n"
+       "@302 = 4\nConfig 1, 0, 300, 301, 302",
+       kMinus10dB, kMinus10dB},
+      {"@300 = 4\n@301 = 4\n@302 = 0\nMPlay 0, \"bgm1\", 0, 0, 90, 90\nWait 3\nConfig 1, 0, 300, 301, 302", 0, 0},
+      // MLoad then MLPlay plays what was loaded.
+      {"MLoad 2, \"bgm1\"\nWait 3\nMLPlay 2, \"bgm1\", 0, 0, 100, 90", k0dB, kMinus10dB},
+  };
+  for (const Case& c : cases) {
+    GameRun r = RunGame(c.script);
+    ASSERT_FALSE(r.capture.empty()) << c.script;
+    EXPECT_NEAR(r.lastLeft(), c.left, 1) << c.script;
+    EXPECT_NEAR(r.lastRight(), c.right, 1) << c.script;
+  }
+}
+
+TEST(SoundScripts, MusicPositions) {
+  // Looping: a position within the sound; once: -1 after its end; none: -1.
+  GameRun r = RunGame(
+      "MPlay 0, \"bgm1\", 0, 0, 100, 100\nWait 100\nMGetPos 0, 300\nMStop 0\nMGetPos 0, 301\n"
+      "MPlay 3, \"bgm1\", -1, -1, 100, 100\nWait 30\nMGetPos 3, 302\nMGetPos 3, -1\n",
+      200);
+  EXPECT_EQ(r.vars.find("300 -1\n"), std::string::npos) << r.vars;
+  EXPECT_EQ(r.vars.find("300 0\n"), std::string::npos) << r.vars;
+  EXPECT_NE(r.vars.find("301 -1\n"), std::string::npos) << r.vars;
+  EXPECT_NE(r.vars.find("302 -1\n"), std::string::npos) << r.vars;
 }

@@ -1,6 +1,7 @@
 // The sample game's sound effects and voices: a pop for a key, a wind that
 // loops between loop points, two spoken-like voices (the second higher, in
-// Ogg Vorbis form), and the interface sounds the engine loads at start-up.
+// Ogg Vorbis form), two tunes for the music, and the interface sounds the
+// engine loads at start-up.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,24 @@ std::vector<int16_t> Voice(double tone) {
   return s;
 }
 
+// A short tune at 22,050 Hz mono: eight notes of the given pitches (in
+// semitones above A3), each with a soft attack and decay, four seconds in
+// all so that it loops in time.
+std::vector<int16_t> Tune(const int (&notes)[8]) {
+  const int rate = 22050, per = rate / 2;
+  std::vector<int16_t> s;
+  for (int n : notes) {
+    const double f = 220.0 * std::pow(2.0, n / 12.0);
+    for (int i = 0; i < per; ++i) {
+      const double t = static_cast<double>(i) / rate;
+      const double env = std::min(1.0, i / 300.0) * std::exp(-3.0 * t);
+      const double v = 0.35 * env * (std::sin(2 * M_PI * f * t) + 0.3 * std::sin(4 * M_PI * f * t));
+      s.push_back(Sample(v));
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 DEMOGEN_WRITER(SoundEffects) {
@@ -78,6 +97,8 @@ DEMOGEN_WRITER(SoundEffects) {
          WriteFileBytes(dir + "SEwind.wav", WavEncode(Wind(), 1, 22050)) &&
          WriteFileBytes(dir + "vo_hello.wav", WavEncode(Voice(1.0), 1, 44100)) &&
          WriteFileBytes(dir + "vo_hey.ogg", OggEncode(Voice(1.35), 1, 44100)) &&
+         WriteFileBytes(dir + "bgm_a.wav", WavEncode(Tune({0, 4, 7, 12, 7, 4, 5, 2}), 1, 22050)) &&
+         WriteFileBytes(dir + "bgm_b.wav", WavEncode(Tune({-3, 0, 4, 9, 7, 4, 2, -1}), 1, 22050)) &&
          WriteFileBytes(dir + "SEcmove.wav", WavEncode(Blip(44100, 0.05, 1500, 1400, 0.3), 2, 44100)) &&
          WriteFileBytes(dir + "SEok.wav", WavEncode(Blip(44100, 0.12, 1000, 1500, 0.5), 2, 44100)) &&
          WriteFileBytes(dir + "SEcancel.wav", WavEncode(Blip(44100, 0.12, 700, 350, 0.5), 2, 44100));
