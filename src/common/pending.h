@@ -9,7 +9,6 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X) \
-  X("Ogg streams: decode threads, stream sinks, OGGchPlay (sound/absent.cpp)", "sound") \
   X("BgmRegistryKey: music file keys from the file registry (sound/absent.cpp)", "adv") \
   X("movie player (sound/absent.cpp)", "sound") \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \

@@ -121,6 +121,7 @@ int Start(How how, const char* name, int ch, const SndParams& p) {
       done = true;
     } else {
       BgmStop(0);
+      if (how != How::PlayLoaded) OGGchStop(ch);  // a stream on the channel ends first
       done = how == How::Load ? DSLloadTable(ch, path) != 0 : PlayWav(ch, path, how == How::PlayLoaded, p, l, r) != 0;
       if (!done) {
         SetExt(path, "MID");

@@ -141,7 +141,9 @@ void FullStop(std::unique_lock<std::mutex>& lk, int ch, bool rewind) {
   if (!(c.flags & SND_PLAYING)) return;
   if (c.buffer) {
     PLATaudioStop(c.buffer);
-    PLATaudioSetNotify(c.buffer, nullptr, 0, nullptr, nullptr);
+    // Only the loop end's notification is the channel's own; a stream
+    // sink's stay with its buffer.
+    if (gLoop[ch].worker) PLATaudioSetNotify(c.buffer, nullptr, 0, nullptr, nullptr);
     if (rewind) PLATaudioSetPos(c.buffer, 0);
   }
   EndLoopThread(lk, ch);
@@ -350,7 +352,7 @@ int DSLgetStatus(int ch, uint32_t* out) {
     c.flags |= SND_PLAYING;
   } else if (c.flags & SND_PLAYING) {
     // Ended by itself: the loop machinery goes, the buffer stays for a replay.
-    PLATaudioSetNotify(c.buffer, nullptr, 0, nullptr, nullptr);
+    if (gLoop[ch].worker) PLATaudioSetNotify(c.buffer, nullptr, 0, nullptr, nullptr);
     EndLoopThread(lk, ch);
     gCh[ch].flags &= ~SND_PLAYING;
   }
@@ -403,6 +405,61 @@ void DSLsetStreamFormat(int ch, const uint8_t format[40], uint32_t dataSize) {
   std::lock_guard<std::mutex> lk(gTable);
   std::memcpy(gCh[ch].format, format, sizeof gCh[ch].format);
   gCh[ch].dataSize = dataSize;
+}
+
+int DSLsetNotify(int ch, const uint32_t* frames, int count, void (*fn)(void*), void* ctx) {
+  if (!DSLcreated || !Valid(ch)) return 0;
+  std::lock_guard<std::mutex> lk(gTable);
+  return gCh[ch].buffer ? PLATaudioSetNotify(gCh[ch].buffer, frames, count, fn, ctx) : 0;
+}
+
+void DSLpauseStream(int ch) {
+  if (!DSLcreated || !Valid(ch)) return;
+  std::lock_guard<std::mutex> lk(gTable);
+  if (gCh[ch].buffer == 0) return;
+  PLATaudioStop(gCh[ch].buffer);
+  PLATaudioSetPos(gCh[ch].buffer, 0);
+}
+
+int DSLplayStream(int ch) {
+  if (!DSLcreated || !Valid(ch)) return 0;
+  std::lock_guard<std::mutex> lk(gTable);
+  SoundChannel& c = gCh[ch];
+  if (c.buffer == 0) return 0;
+  PLATaudioSetLoop(c.buffer, 0, 0);
+  // The first start counts from 0; a start after an underrun keeps the
+  // running position and reads the cursor afresh from the buffer's start.
+  if (!(c.flags & SND_PLAYING)) c.runningPos = 0;
+  c.lastCursor = 0;
+  if (!PLATaudioPlay(c.buffer, 1)) {
+    Say("DSLloadTable : play  error\n");
+    return 0;
+  }
+  c.flags |= SND_PLAYING;
+  return 1;
+}
+
+void DSLsetRunFields(int ch, int32_t wrapFrames, int32_t runLoopStart, int32_t runLoopEnd) {
+  if (!Valid(ch)) return;
+  std::lock_guard<std::mutex> lk(gTable);
+  SoundChannel& c = gCh[ch];
+  if (wrapFrames != 0x7FFFFFFF) c.wrapFrames = wrapFrames;
+  if (runLoopStart != 0x7FFFFFFF) c.runLoopStart = runLoopStart;
+  if (runLoopEnd != 0x7FFFFFFF) c.runLoopEnd = runLoopEnd;
+}
+
+void DSLsetThreadLoop(int ch, int32_t loopStart, int32_t loopEnd) {
+  if (!Valid(ch)) return;
+  std::lock_guard<std::mutex> lk(gTable);
+  gCh[ch].loopStart = loopStart;
+  gCh[ch].loopEnd = loopEnd;
+}
+
+void DSLsetPath(int ch, const char* path) {
+  if (!Valid(ch) || !path) return;
+  std::lock_guard<std::mutex> lk(gTable);
+  std::strncpy(gCh[ch].path, path, sizeof gCh[ch].path - 1);
+  gCh[ch].path[sizeof gCh[ch].path - 1] = 0;
 }
 
 SoundChannel DSLchannel(int ch) {

@@ -58,6 +58,17 @@ int DSLgetPos(int channel);
 void DSLsetLoopPoints(int channel, int32_t loopStart, int32_t loopEnd);
 // Sets the format and size of the buffer the next DSLcreateStream makes.
 void DSLsetStreamFormat(int channel, const uint8_t format[40], uint32_t dataSize);
+// Stream channels: notifications on the buffer (while it is stopped), a
+// pause after an underrun (rewound, still marked playing, the running
+// position kept) and the start that follows it.
+int DSLsetNotify(int channel, const uint32_t* frames, int count, void (*fn)(void*), void* ctx);
+void DSLpauseStream(int channel);
+int DSLplayStream(int channel);
+// The running-position fields; 0x7FFFFFFF leaves a field as it is.
+void DSLsetRunFields(int channel, int32_t wrapFrames, int32_t runLoopStart, int32_t runLoopEnd);
+void DSLsetThreadLoop(int channel, int32_t loopStart, int32_t loopEnd);
+// The path the channel was loaded from (a stream names its file here).
+void DSLsetPath(int channel, const char* path);
 // A copy of a channel's record (the numbers the monitor and loop thread
 // keep) for tests and callers that only read it.
 SoundChannel DSLchannel(int channel);

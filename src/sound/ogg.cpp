@@ -3,8 +3,11 @@
 // whole into the channel's static buffer and closed at once.
 #include "sound/ogg.h"
 
+#include <memory>
+
 #include "sound/channel.h"
 #include "sound/ogg_decoder.h"
+#include "sound/stream.h"
 
 namespace {
 
@@ -15,14 +18,22 @@ void (*gDestroy)(OggDecoder*) = nullptr;
 void (*gDestroyAll)() = nullptr;
 OggDecoder* gMaster = nullptr;
 OggDecoder* gDecoder[SND_CHANNELS];
+std::unique_ptr<DSStream> gSink[SND_CHANNELS];
+
+void Quiet(int, int32_t, intptr_t) {}
 
 bool Running() { return gRunning && gCreate && gDestroy && gDestroyAll; }
 bool Valid(int ch) { return ch >= 0 && ch < SND_CHANNELS; }
 
+// The decoder goes first: its destructor ends the thread that writes into
+// the sink.
 void Release(int ch) {
   if (gDecoder[ch]) gDestroy(gDecoder[ch]);
   gDecoder[ch] = nullptr;
+  gSink[ch].reset();
 }
+
+bool Streams(int ch) { return Running() && Valid(ch) && gDecoder[ch] && gSink[ch]; }
 
 }  // namespace
 
@@ -73,15 +84,19 @@ int OGGexists(const char* path) { return Running() && gMaster ? gMaster->FileExi
 int OGGchOpen(int ch, const char* path) {
   if (!DSLcreated || !Running() || !Valid(ch)) return 0;
   Release(ch);
+  gSink[ch] = std::make_unique<DSStream>();
+  gSink[ch]->channel = ch;
   gDecoder[ch] = gCreate();
   if (!gDecoder[ch]) return 0;
+  gDecoder[ch]->SetSink(gSink[ch].get());
+  gDecoder[ch]->SetCallback(Quiet, 0);
   return gDecoder[ch]->Open(path);
 }
 
 int OGGchClose(int ch) {
-  if (!Running() || !Valid(ch) || !gDecoder[ch]) return 0;
-  Release(ch);
-  return 1;
+  const int had = Streams(ch);
+  if (Running() && Valid(ch)) Release(ch);
+  return had;
 }
 
 int OGGchDecodeAll(int ch) {
@@ -90,8 +105,42 @@ int OGGchDecodeAll(int ch) {
 }
 
 int OGGchSetLoop(int ch, int loopStart, int loopEnd) {
-  if (!Running() || !Valid(ch) || !gDecoder[ch]) return 0;
+  if (!Streams(ch)) return 0;
   gDecoder[ch]->SetLoopStart(loopStart);
   gDecoder[ch]->SetLoopEnd(loopEnd);
   return 1;
+}
+
+int OGGchPlay(int ch, const char* path, int loopStart, int loopEnd, int left, int right) {
+  if (!Streams(ch)) return 0;
+  OGGchStop(ch);
+  DSStream* sink = gSink[ch].get();
+  sink->SetVolume(0, 0);
+  gDecoder[ch]->SetLoopStart(loopStart);
+  gDecoder[ch]->SetLoopEnd(loopEnd);
+  if (!gDecoder[ch]->Start()) return 0;
+  // Until the first chunk plays; a decoder that gives up first ends the wait.
+  sink->WaitPlaying(gDecoder[ch]->ended);
+  if (!sink->IsPlaying()) {
+    gDecoder[ch]->Stop();
+    return 0;
+  }
+  sink->SetVolume(left, right);
+  DSLsetPath(ch, path);
+  return 1;
+}
+
+int OGGchStop(int ch) {
+  if (!Streams(ch)) return 0;
+  return gDecoder[ch]->Stop();
+}
+
+int OGGchSetVolume(int ch, int left, int right) {
+  if (Streams(ch)) gSink[ch]->SetVolume(left, right);
+  return 1;
+}
+
+int OGGchGetPos(int ch) {
+  if (!Streams(ch) || gDecoder[ch]->Tell() < 0) return -1;
+  return DSLchannel(ch).runningPos;
 }

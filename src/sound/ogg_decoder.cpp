@@ -130,10 +130,14 @@ int OggDecoder::OpenImage(uint8_t* image, uint32_t size) {
 }
 
 int OggDecoder::Close() {
+  Stop();
   if (!fileImage) return 0;
-  if (vfOpen) ov_clear(&vf);
-  vfOpen = false;
-  std::memset(&vf, 0, sizeof vf);
+  {
+    std::lock_guard<std::mutex> lk(tellLock_);
+    if (vfOpen) ov_clear(&vf);
+    vfOpen = false;
+    std::memset(&vf, 0, sizeof vf);
+  }
   FSfree(fileImage);
   fileImage = nullptr;
   fileSize = readPos = 0;
@@ -141,20 +145,6 @@ int OggDecoder::Close() {
 }
 
 int64_t OggDecoder::Length() { return vfOpen ? ov_pcm_total(&vf, -1) : 0; }
-
-int OggDecoder::SetLoopStart(int32_t v) {
-  const int64_t length = std::max<int64_t>(Length(), 0);
-  loopStartSample = v < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(v, length));
-  if (loopStartSample >= 0 && loopEndSample >= 0 && loopStartSample > loopEndSample) loopEndSample = loopStartSample;
-  return 1;
-}
-
-int OggDecoder::SetLoopEnd(int32_t v) {
-  const int64_t length = std::min<int64_t>(std::max<int64_t>(Length(), 0), INT32_MAX);
-  loopEndSample = static_cast<int32_t>(v < 0 ? length : std::min<int64_t>(v, length));
-  if (loopStartSample >= 0 && loopEndSample >= 0 && loopStartSample > loopEndSample) loopEndSample = loopStartSample;
-  return 1;
-}
 
 int OggDecoder::DecodeAllTo(int channel) {
   if (!vfOpen) return 0;

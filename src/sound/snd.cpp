@@ -152,6 +152,7 @@ int Start(How how, const char* name, int channel, int loopStart, int loopEnd, in
   }
   if (!done && kind == SND_KIND_WAV && mode >= 3) {
     SndStop(channel);
+    if (how != How::PlayLoaded) OGGchStop(channel);  // a stream on the channel ends first
     bool ok = how == How::PlayLoaded || DSLloadTable(channel, path);
     if (ok && how != How::Load) {
       DSLsetLoopPoints(channel, loopStart, loopEnd);

@@ -1,6 +1,7 @@
 // The sample game's sound effects and voices: a pop for a key, a wind that
 // loops between loop points, two spoken-like voices (the second higher, in
-// Ogg Vorbis form), two tunes for the music, and the interface sounds the
+// Ogg Vorbis form), two tunes for the music (the first streamed from Ogg
+// Vorbis), and the interface sounds the
 // engine loads at start-up.
 #include <cmath>
 #include <cstdint>
@@ -97,7 +98,7 @@ DEMOGEN_WRITER(SoundEffects) {
          WriteFileBytes(dir + "SEwind.wav", WavEncode(Wind(), 1, 22050)) &&
          WriteFileBytes(dir + "vo_hello.wav", WavEncode(Voice(1.0), 1, 44100)) &&
          WriteFileBytes(dir + "vo_hey.ogg", OggEncode(Voice(1.35), 1, 44100)) &&
-         WriteFileBytes(dir + "bgm_a.wav", WavEncode(Tune({0, 4, 7, 12, 7, 4, 5, 2}), 1, 22050)) &&
+         WriteFileBytes(dir + "bgm_a.ogg", OggEncode(Tune({0, 4, 7, 12, 7, 4, 5, 2}), 1, 22050)) &&
          WriteFileBytes(dir + "bgm_b.wav", WavEncode(Tune({-3, 0, 4, 9, 7, 4, 2, -1}), 1, 22050)) &&
          WriteFileBytes(dir + "SEcmove.wav", WavEncode(Blip(44100, 0.05, 1500, 1400, 0.3), 2, 44100)) &&
          WriteFileBytes(dir + "SEok.wav", WavEncode(Blip(44100, 0.12, 1000, 1500, 0.5), 2, 44100)) &&
