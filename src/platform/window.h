@@ -19,7 +19,7 @@ struct PlatRect {
 
 enum WinEventKind {
   WEV_CLOSE = 1,    // the user asked to close the window (close button, window manager, interrupt)
-  WEV_ACTIVATE,     // a: 1 the window became active, 0 it lost activation
+  WEV_ACTIVATE,     // a: 1 the window became active, 0 it lost activation (see below)
   WEV_MOVE,         // a, b: new position of the client area on the desktop
   WEV_PAINT,        // rect: part of the picture to show again
   WEV_KEYDOWN,      // a: key code, b: 1 while Alt is held, c: 1 for a key repeat
@@ -32,6 +32,16 @@ enum WinEventKind {
   WEV_COMPOSITION,  // text: the composition under way ("" when it ended), a: cursor, b: selection length
   WEV_PRIVATE,      // a: code, b: parameter, as given to PLATwindowPost
 };
+
+// Activation (WEV_ACTIVATE) reports where the focus settles, not the churn
+// that showing, hiding or switching the window makes: while a window
+// manager maps a window again it may take the focus away, minimise, hide
+// and show it on the way. So from each show, hide or change of mode until
+// the window has settled (no window event for a quarter of a second, at most
+// two seconds), focus changes and minimising are held back; when it has
+// settled, the state they left is reported once, if it differs from the last
+// one reported. Outside a settling every change is reported at once, and
+// minimising counts as a loss of activation. Only changes are reported.
 
 enum WinMouseButton { WIN_MOUSE_LEFT = 0, WIN_MOUSE_RIGHT = 1, WIN_MOUSE_MIDDLE = 2 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/sdl/sdl_pump.h"
+#include "platform/sdl/x11wm.h"
 #include "platform/window.h"
 
 namespace {
@@ -19,10 +20,84 @@ int gVsync = -1;  // the renderer's vertical-blank setting, -1 unknown
 bool gLost = false;
 bool gDeviceReset = false;
 bool gFull = false;  // the mode last set (some video drivers do not report it back)
+bool gCovering = false;  // full screen made here: a borderless window over the display
 Uint32 gPrivateEvent = static_cast<Uint32>(-1);
 WinEventHandler gHandler = nullptr;
 SDLinputSink gSink = nullptr;
 std::string gTitle;
+
+// The settling after a show, a hide or a change of mode (see WEV_ACTIVATE in
+// platform/window.h): while it lasts, focus changes and minimising are held
+// back and only the state they leave is reported when it ends.
+constexpr Uint32 kSettleQuietMs = 250;  // no window event for this long: settled
+constexpr Uint32 kSettleMaxMs = 2000;   // settled at the latest this long after the start
+bool gSettling = false;
+Uint32 gSettleStart = 0, gSettleLast = 0;
+int gFocus = -1;     // the focus state the window's events last showed (-1: none yet)
+int gReported = -1;  // the activation state last delivered (-1: none yet)
+
+void SettleBegin() {
+  gSettling = true;
+  gSettleStart = gSettleLast = SDL_GetTicks();
+}
+
+// Ends the settling once the window has been quiet long enough, or at the
+// bound; true when it ended now.
+bool SettleEnds() {
+  if (!gSettling) return false;
+  const Uint32 now = SDL_GetTicks();
+  if (now - gSettleLast < kSettleQuietMs && now - gSettleStart < kSettleMaxMs) return false;
+  gSettling = false;
+  return true;
+}
+
+// Focus, minimise and restore events: the activation they leave (1 active,
+// 0 not), or -1 for other events.
+int FocusOf(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return -1;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return 1;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: return 0;
+    default: return -1;
+  }
+}
+
+// Full screen through the window manager where one will do it, else a
+// borderless window over the whole display; back to the 800x600 window.
+bool SetMode(bool full) {
+  if (full) {
+    if (SDLwindowManagerFullScreen(gWindow)) {
+      if (SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    } else {
+      const int display = SDL_GetWindowDisplayIndex(gWindow);
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &r) != 0) return false;
+      SDL_SetWindowBordered(gWindow, SDL_FALSE);
+      SDL_SetWindowPosition(gWindow, r.x, r.y);
+      SDL_SetWindowSize(gWindow, r.w, r.h);
+      gCovering = true;
+    }
+  } else {
+    if (gCovering) {
+      SDL_SetWindowBordered(gWindow, SDL_TRUE);
+      gCovering = false;
+    } else if (SDL_SetWindowFullscreen(gWindow, 0) != 0) {
+      return false;
+    }
+    SDL_SetWindowSize(gWindow, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT);
+  }
+  gFull = full;
+  return true;
+}
+
+void DeliverActivation(int active) {
+  gReported = active;
+  WinEvent ev{};
+  ev.kind = WEV_ACTIVATE;
+  ev.a = active;
+  if (gHandler) gHandler(ev);
+}
 
 void DropRenderer() {
   if (gTexture) SDL_DestroyTexture(gTexture);
@@ -93,8 +168,6 @@ bool Translate(const SDL_Event& e, WinEvent* out) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: ev.kind = WEV_CLOSE; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = WEV_ACTIVATE; ev.a = 1; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = WEV_ACTIVATE; ev.a = 0; break;
         case SDL_WINDOWEVENT_MOVED: ev.kind = WEV_MOVE; ev.a = e.window.data1; ev.b = e.window.data2; break;
         case SDL_WINDOWEVENT_EXPOSED:
           ev.kind = WEV_PAINT;
@@ -173,12 +246,11 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   gTitle = std::string(sjisTitle);
   std::string title = PLATsjisToUtf8(sjisTitle);
-  Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIN_PICTURE_WIDTH,
-                             WIN_PICTURE_HEIGHT, flags);
+                             WIN_PICTURE_HEIGHT, SDL_WINDOW_HIDDEN);
   if (!gWindow) return 0;
-  gFull = fullScreen != 0;
-  if (!MakeRenderer() || !MakeTexture(WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT)) {
+  gFull = gCovering = false;
+  if ((fullScreen && !SetMode(true)) || !MakeRenderer() || !MakeTexture(WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT)) {
     DropRenderer();
     SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
@@ -186,6 +258,8 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   }
   if (gPrivateEvent == static_cast<Uint32>(-1)) gPrivateEvent = SDL_RegisterEvents(1);
   gLost = gDeviceReset = false;
+  gSettling = false;
+  gFocus = gReported = -1;
   return 1;
 }
 
@@ -210,6 +284,7 @@ std::string PLATwindowTitle() { return gTitle; }
 
 int PLATwindowShow(int show) {
   if (!gWindow) return 0;
+  SettleBegin();
   if (show) {
     SDL_ShowWindow(gWindow);
     SDL_RaiseWindow(gWindow);
@@ -252,10 +327,8 @@ int PLATwindowWorkArea(PlatRect* area) {
 int PLATwindowSetFullScreen(int fullScreen) {
   if (!gWindow) return 0;
   if (gFull == (fullScreen != 0)) return 1;
-  if (SDL_SetWindowFullscreen(gWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return 0;
-  if (!fullScreen) SDL_SetWindowSize(gWindow, WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT);
-  gFull = fullScreen != 0;
-  return 1;
+  SettleBegin();
+  return SetMode(fullScreen != 0) ? 1 : 0;
 }
 
 int PLATwindowIsFullScreen() { return gWindow && gFull ? 1 : 0; }
@@ -319,9 +392,25 @@ int PLATwindowPump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (gSink) gSink(e);
+    if (gSettling && e.type == SDL_WINDOWEVENT) gSettleLast = SDL_GetTicks();
+    const int focus = FocusOf(e);
+    if (focus >= 0) {
+      gFocus = focus;
+      if (!gSettling && focus != gReported) {
+        DeliverActivation(focus);
+        ++delivered;
+      }
+      continue;
+    }
     WinEvent ev;
     if (!Translate(e, &ev)) continue;
     if (gHandler) gHandler(ev);
+    ++delivered;
+  }
+  // The settling is over: report where the focus came to rest, if that
+  // differs from what the engine last heard.
+  if (SettleEnds() && gFocus >= 0 && gFocus != gReported) {
+    DeliverActivation(gFocus);
     ++delivered;
   }
   return delivered;
