@@ -13,7 +13,7 @@
   X("movie player (sound/absent.cpp)", "sound") \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \
   X("button layer (adv/absent_buttons.cpp)", "adv") \
-  X("UI step (adv/absent_uistep.cpp)", "adv") \
+  X("interface sounds of the menu items: SEok, SEcancel, SEcmove (adv/absent_uisound.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
   X("state block: StateCapture, StateBlockCheck, StateRestore (adv/stateblock.h)", "adv") \
@@ -29,7 +29,6 @@
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
   X("Command rows, movies: MovieS", "sound") \
-  X("Command rows, key commands and menu contexts: KeyJump KeyStsGet KeyStsSet KeyMouse KeyReset MenuCtrl", "adv") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, saves: IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IQSaveCtrl IChgSaveReg", "adv") \

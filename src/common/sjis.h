@@ -20,3 +20,15 @@ inline long SjisFindLast(const char* s, size_t len, char ch) {
   }
   return found;
 }
+
+// Length of the longest start of the terminated text s, at most limit bytes,
+// that ends on a whole character.
+inline size_t SjisCutLength(const char* s, size_t limit) {
+  size_t n = 0;
+  while (n < limit && s[n]) {
+    const size_t len = SjisIsLead(s[n]) && s[n + 1] ? 2 : 1;
+    if (n + len > limit) break;
+    n += len;
+  }
+  return n;
+}

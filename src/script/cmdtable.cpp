@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "adv/menu.h"
 #include "gfx/clip.h"
 #include "gfx/cmd_chips.h"
 #include "gfx/cmd_cobj.h"
@@ -289,11 +290,11 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"RedrawAll", PARSE_CMD, cmdRedrawAll, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 254
     {"ForceNoDraw", PARSE_CMD, cmdForceNoDraw, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 255
     {"PartsBuilt", PARSE_CMD, cmdPartsBuilt, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 11, 11, 0},  // 256
-    {"KeyJump", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 257 cmdKeyJump
-    {"KeyStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 258 cmdKeyStsGet
-    {"KeyStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 259 cmdKeyStsSet
-    {"KeyMouse", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 260 cmdKeyMouse
-    {"KeyReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 261 cmdKeyReset
+    {"KeyJump", PARSE_CMD, cmdKeyJump, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 257
+    {"KeyStsGet", PARSE_CMD, cmdKeyStsGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 258
+    {"KeyStsSet", PARSE_CMD, cmdKeyStsSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 259
+    {"KeyMouse", PARSE_CMD, cmdKeyMouse, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 260
+    {"KeyReset", PARSE_CMD, cmdKeyReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 261
     {"Mouse", PARSE_CMD, cmdMouse, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 262 cmdMouse
     {"MPos", PARSE_CMD, cmdMPos, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 263 cmdMPos
     {"MClip", PARSE_CMD, cmdMClip, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 264 cmdMClip
@@ -434,7 +435,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"BlurFilter", PARSE_CMD, cmdBlurFilter, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 16, 0},  // 399 cmdBlurFilter
     {"GetAppInfo", PARSE_CMD, cmdGetAppInfo, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 400 cmdGetAppInfo
     {"SetAppInfo", PARSE_CMD, cmdSetAppInfo, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 401 cmdSetAppInfo
-    {"MenuCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402 cmdMenuCtrl
+    {"MenuCtrl", PARSE_CMD, cmdMenuCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402
     {"IMMCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
     {"EvtCtrl", PARSE_CMD, cmdEvtCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
     {"FreeDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl

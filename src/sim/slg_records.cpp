@@ -83,18 +83,6 @@ int32_t daysOf(int32_t years, int32_t months, int32_t days) {
   return SLGwrap(int64_t{days} + (int64_t{months} + int64_t{years} * 12) * 30);
 }
 
-// Length of the longest start of `s` (at most `limit` bytes) that ends on a
-// whole character.
-size_t cutToCharacters(const char* s, size_t limit) {
-  size_t n = 0;
-  while (n < limit && s[n]) {
-    const size_t len = SjisIsLead(s[n]) && s[n + 1] ? 2 : 1;
-    if (n + len > limit) break;
-    n += len;
-  }
-  return n;
-}
-
 int32_t setText(VMargs* a, const TextField& t, int32_t key1, int32_t key2) {
   char buf[sizeof(SLGRecord::textD) + 1];
   buf[0] = 0;
@@ -104,7 +92,7 @@ int32_t setText(VMargs* a, const TextField& t, int32_t key1, int32_t key2) {
   if (i < 0) return 0;
   if (!given) return 1;  // an omitted text leaves the field as it was
   char* field = textOf(SLGRecords[i], t);
-  const size_t n = cutToCharacters(buf, t.size - 1u);
+  const size_t n = SjisCutLength(buf, t.size - 1u);
   std::memcpy(field, buf, n);
   std::memset(field + n, 0, t.size - n);
   return 1;
