@@ -8,6 +8,7 @@
 #include "gfx/surface.h"
 #include "script/cobj.h"
 #include "script/vm.h"
+#include "sound/sound.h"
 
 namespace {
 struct Candidate {
@@ -127,6 +128,8 @@ bool stepToward(int32_t* w, int32_t bound, bool down) {
   return true;
 }
 }  // namespace
+
+void UIplayInterfaceSound(const char* name, int channel) { SndPlayLoaded(name, channel, -1, -1, 100, 100); }
 
 int32_t UInavigate(int m, int k, uint32_t word) {
   int32_t target = -1;

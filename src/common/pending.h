@@ -13,7 +13,6 @@
   X("movie player (sound/absent.cpp)", "sound") \
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \
   X("button layer (adv/absent_buttons.cpp)", "adv") \
-  X("interface sounds of the menu items: SEok, SEcancel, SEcmove (adv/absent_uisound.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
   X("state block: StateCapture, StateBlockCheck, StateRestore (adv/stateblock.h)", "adv") \
