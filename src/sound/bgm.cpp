@@ -169,6 +169,13 @@ int BgmStop(int) {
   return kind;
 }
 
+void BgmForget() {
+  BgmState.bgmName[0] = 0;
+  BgmState.bgmParams[BgmState.bgmKind] = SndParams{};
+  BgmState.bgmKind = 0;
+  BgmState.file = BgmFileTriple{};
+}
+
 int BgmSetVolume(int ch, int left, int right, uint32_t flags) {
   const int kind = BgmState.bgmKind >= 0 && BgmState.bgmKind <= 4 ? BgmState.bgmKind : 0;
   SndParams& stored = BgmState.bgmParams[kind];

@@ -29,6 +29,8 @@ int BgmPlayLoaded(const char* name, int channel, int loopStart, int loopEnd, int
 int BgmPlay(const char* name, int channel, int loopStart, int loopEnd, int left, int right);
 int BgmStop(int ignored);
 int BgmSetVolume(int channel, int left, int right, uint32_t flags);
+// Forgets the current music without stopping it (its channel is reused).
+void BgmForget();
 // The channel of the current music, -1 when none is recorded.
 int BgmMusicChannel();
 // Plays the music again after a change of its source mode.

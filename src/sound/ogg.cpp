@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "sound/bgm.h"
 #include "sound/channel.h"
 #include "sound/ogg_decoder.h"
 #include "sound/stream.h"
@@ -83,6 +84,8 @@ int OGGexists(const char* path) { return Running() && gMaster ? gMaster->FileExi
 
 int OGGchOpen(int ch, const char* path) {
   if (!DSLcreated || !Running() || !Valid(ch)) return 0;
+  // Another sound on the music's channel replaces the music.
+  if (ch == BgmMusicChannel()) BgmForget();
   Release(ch);
   gSink[ch] = std::make_unique<DSStream>();
   gSink[ch]->channel = ch;

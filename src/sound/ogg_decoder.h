@@ -133,7 +133,8 @@ class OggDecoder final : public OggDecoderBase {
   static void WakeWriter(void* self);
 
   std::thread thread_;
-  int64_t previous_ = 0;  // stream frame before the last read (the loop start after a loop seek)
+  int64_t previous_ = 0;
+  bool seeked_ = false;   // a seek was handled while a chunk waited  // stream frame before the last read (the loop start after a loop seek)
   SyncMsgQueue messages_{true};
   std::mutex tellLock_;  // vf between the thread and Tell
 };

@@ -141,6 +141,7 @@ void OggDecoder::Handle(const SyncMsg& m) {
       samplePos = frame;
       previous_ = frame;
       loopByteOffset = pendingLoopStart = -1;
+      seeked_ = true;
       callback(2, frame, callbackUser);
       break;
     }
@@ -169,9 +170,11 @@ bool OggDecoder::Hand(uint32_t n) {
                               loopHere ? loopByteOffset : -1, loopHere ? pendingLoopStart : -1);
     if (r > 0) return true;
     if (r < 0) return false;
-    // Interrupted: the messages first, then the same chunk again.
+    // Interrupted: the messages first, then the same chunk again (unless a
+    // seek has dropped it).
+    seeked_ = false;
     HandleWaiting();
-    if (state == 0) return false;
+    if (state == 0 || seeked_) return false;
   }
 }
 

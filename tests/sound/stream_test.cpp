@@ -9,6 +9,8 @@
 #include "sound/bgm.h"
 #include "sound/channel.h"
 #include "sound/ogg.h"
+#include "sound/ogg_decoder.h"
+#include "sound/stream.h"
 #include "sound/sound.h"
 #include "support/fs_fixtures.h"
 #include "support/ogg_fixtures.h"
@@ -122,3 +124,44 @@ TEST_F(Streams, NoSequenceHangs) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::pair<int, int32_t>> gEvents;
+void Note(int event, int32_t value, intptr_t) { gEvents.emplace_back(event, value); }
+}  // namespace
+
+TEST_F(Streams, PauseResumeSeekAndTheirEvents) {
+  gEvents.clear();
+  OggDecoder* d = OGGcreate();
+  ASSERT_NE(d, nullptr);
+  DSStream sink;
+  sink.channel = 6;
+  EXPECT_EQ(d->Pause(), 1);  // stopped: nothing to send
+  EXPECT_EQ(d->Tell(), -1);
+  EXPECT_EQ(d->Seek(100), 0);
+  ASSERT_EQ(d->SetSink(&sink), 1);
+  ASSERT_EQ(d->SetCallback(Note, 0), 1);
+  ASSERT_EQ(d->Open("Sound\\song.ogg"), 1);
+  EXPECT_EQ(d->Open("Sound\\song.ogg"), 0);  // one file at a time
+  d->SetLoopStart(0);
+  d->SetLoopEnd(-1);
+  ASSERT_EQ(d->Start(), 1);
+  sink.WaitPlaying(d->ended);
+  EXPECT_EQ(d->Resume(), 1);  // playing: nothing to send
+  HLadvanceClock(100);
+  EXPECT_EQ(d->Pause(), 1);
+  EXPECT_EQ(d->GetState(), 2);
+  EXPECT_GE(d->Tell(), 0);
+  EXPECT_EQ(d->Resume(), 1);
+  EXPECT_EQ(d->GetState(), 1);
+  EXPECT_EQ(d->Seek(20000), 1);
+  HLadvanceClock(50);
+  EXPECT_EQ(d->SetLoopStart(5000), 1);  // while playing, through the thread
+  EXPECT_EQ(d->Stop(), 1);
+  EXPECT_EQ(d->GetState(), 0);
+  ASSERT_GE(gEvents.size(), 3u);
+  EXPECT_EQ(gEvents.front(), (std::pair<int, int32_t>{2, 0}));
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), std::pair<int, int32_t>{2, 20000}), gEvents.end());
+  EXPECT_EQ(gEvents.back(), (std::pair<int, int32_t>{2, 0}));
+  OGGdestroy(d);
+}
