@@ -176,6 +176,12 @@ void plans() {
   put("plan", "holidays", text("// holidays\n0x800010, 2005, 1, 1, 6, 0, 0, 0, 0, 0, 0, 0, \"\x8C\xB3\x93\xFA\", \"\"\n"
                                "0xC00050, 2000, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, sub, \"\"\n"));
   put("plan", "spread", text("64, 2005,\r\n 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, \"a,b\\n\\q\" \"text\\T\"\n48 2006 12 31 7"));
+  std::vector<uint8_t> slots(0x26DCC - 0x26638, 0);
+  slots[0] = 1;
+  slots[0x26778 - 0x26638] = 2;
+  put("evtstate", "two", slots);
+  slots[0x26778 - 0x26638] = 200;
+  put("evtstate", "count200", slots);
   put("plan", "numbers", text("4294967295 0x100800000 -1 077 0x80800000 1 1 1 1 1 1 1 x y\n0,, bad\n"));
 }
 }  // namespace

@@ -34,7 +34,7 @@
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
   X("Command rows, state block: ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IMPlay IMStop", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim") \
-  X("EvtCtrl sub-codes 1–4, 0x10–0x33, 0xf0–0xf8 (sim/evt_absent.cpp)", "sim")
+  X("EvtCtrl sub-codes 0xf0–0xf2: the map screen", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -23,6 +23,3 @@ extern Calendar EvtCalendar;
 void EVTcalMove(VMargs* a);
 void EVTcalWrite(VMargs* a);
 void EVTcalRead(VMargs* a);
-
-// Empties the place, item and event tables (the reset's first step).
-void EVTclearTables();

@@ -1,8 +1,7 @@
 // The calendar sub-codes of EvtCtrl: fields of the base day or the first
 // window day written from and read into consecutive script variables.
-#include <cstring>
-
 #include "script/vm.h"
+#include "sim/events.h"
 #include "sim/evtctrl.h"
 #include "sim/lunar.h"
 
@@ -13,8 +12,6 @@ constexpr uint32_t kWindowDay = 0x80000000u;
 // Shift-JIS weekday names, Sunday first.
 const char* const kWeekdayNames[7] = {"\x93\xFA", "\x8C\x8E", "\x89\xCE", "\x90\x85",
                                       "\x96\xD8", "\x8B\xE0", "\x93\x79"};
-
-bool InBank(int64_t var) { return var >= 0 && var < VM_GLOBALS; }
 
 // The date fields in the order of the mask table, with their mask bits.
 struct DateField {
@@ -37,24 +34,16 @@ void WriteFields(CalDay* day, int32_t var, uint32_t mask) {
   int64_t v = var;
   for (const DateField& f : kWritable) {
     if (!(mask & f.bit)) continue;
-    if (InBank(v)) day->date.*f.field = static_cast<uint16_t>(GlobalVars[v]);
+    if (EVTvarGiven(v)) day->date.*f.field = static_cast<uint16_t>(GlobalVars[v]);
     ++v;
   }
-}
-
-// A text over `words` variables, zero-padded; only when all lie in the bank.
-void SetText(int64_t var, int words, const char* text) {
-  if (!InBank(var) || !InBank(var + words - 1)) return;
-  char bytes[16] = {};
-  std::strncpy(bytes, text, static_cast<size_t>(words) * 4 - 1);
-  std::memcpy(&GlobalVars[var], bytes, static_cast<size_t>(words) * 4);
 }
 
 void ReadFields(const CalDay* day, int32_t var, uint32_t mask) {
   const SysTime& d = day->date;
   int64_t v = var;
   auto put = [&v](uint32_t value) {
-    if (InBank(v)) GlobalVars[v] = static_cast<int32_t>(value);
+    if (EVTvarGiven(v)) GlobalVars[v] = static_cast<int32_t>(value);
     ++v;
   };
   if (mask & 0x1) put(d.year);
@@ -68,11 +57,11 @@ void ReadFields(const CalDay* day, int32_t var, uint32_t mask) {
   if (mask & 0x100) put(static_cast<uint32_t>(day->rokuyo));
   if (mask & 0x200) put(day->categories);
   if (mask & 0x400) {
-    SetText(v, 1, d.dayOfWeek < 7 ? kWeekdayNames[d.dayOfWeek] : "");
+    EVTvarText(v, 1, d.dayOfWeek < 7 ? kWeekdayNames[d.dayOfWeek] : "");
     v += 1;
   }
   if (mask & 0x800) {
-    SetText(v, 2, day->rokuyo >= 0 && day->rokuyo < 6 ? QRrokuyoNames[day->rokuyo] : "");
+    EVTvarText(v, 2, day->rokuyo >= 0 && day->rokuyo < 6 ? QRrokuyoNames[day->rokuyo] : "");
     v += 2;
   }
   if (mask & 0x2000) {

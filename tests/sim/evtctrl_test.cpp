@@ -9,31 +9,10 @@
 #include "script/args.h"
 #include "script/vm.h"
 #include "sim/evtctrl.h"
+#include "sim_helpers.h"
 #include "support/fs_fixtures.h"
 
 namespace {
-
-// Runs EvtCtrl with integer operands, as the interpreter hands them over.
-void Evt(std::initializer_list<int32_t> operands) {
-  VM.opTop = 0;
-  for (int32_t v : operands) VM.opStack[VM.opTop++] = ScrCode{0, 0, OP_INT, static_cast<uint32_t>(v)};
-  VMargs a = VMtakeArgs(static_cast<int>(operands.size()), 0, 0);
-  cmdEvtCtrl(&a);
-}
-
-std::vector<int32_t> Vars(int from, int count) {
-  return std::vector<int32_t>(GlobalVars + from, GlobalVars + from + count);
-}
-
-void SetVars(int from, std::initializer_list<int32_t> values) {
-  for (int32_t v : values) GlobalVars[from++] = v;
-}
-
-int32_t Text(const char* bytes) {
-  int32_t v = 0;
-  std::memcpy(&v, bytes, std::strlen(bytes) < 4 ? std::strlen(bytes) : 4);
-  return v;
-}
 
 constexpr int32_t kAll = static_cast<int32_t>(0x80002F0Fu);  // the window day, as the sample game reads it
 constexpr int32_t kWindow = static_cast<int32_t>(0x80000000u);

@@ -2,9 +2,15 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "script/args.h"
+#include "script/vm.h"
 #include "sim/calendar.h"
+#include "sim/evtctrl.h"
 
 inline SysTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
   return SysTime{static_cast<uint16_t>(y),  static_cast<uint16_t>(m),  0, static_cast<uint16_t>(d),
@@ -40,3 +46,26 @@ struct PlanList {
     return index;
   }
 };
+
+// Runs EvtCtrl with integer operands, as the interpreter hands them over.
+inline void Evt(std::initializer_list<int32_t> operands) {
+  VM.opTop = 0;
+  for (int32_t v : operands) VM.opStack[VM.opTop++] = ScrCode{0, 0, OP_INT, static_cast<uint32_t>(v)};
+  VMargs a = VMtakeArgs(static_cast<int>(operands.size()), 0, 0);
+  cmdEvtCtrl(&a);
+}
+
+inline std::vector<int32_t> Vars(int from, int count) {
+  return std::vector<int32_t>(GlobalVars + from, GlobalVars + from + count);
+}
+
+inline void SetVars(int from, std::initializer_list<int32_t> values) {
+  for (int32_t v : values) GlobalVars[from++] = v;
+}
+
+// The first four bytes of a text as one variable holds them.
+inline int32_t Text(const char* bytes) {
+  int32_t v = 0;
+  std::memcpy(&v, bytes, std::strlen(bytes) < 4 ? std::strlen(bytes) : 4);
+  return v;
+}
