@@ -127,10 +127,12 @@ TEST_F(FullScreenX11, AnotherWindowTakingTheFocusReturnsToTheWindow) {
 
 // A start in full screen, through the SDL backend itself: the focus churn of
 // the first mapping reports no loss, and the window covers the display.
-TEST_F(FullScreenX11, StartInFullScreenSettlesActive) {
-  if (std::string why = x_.StartServer(); !why.empty()) GTEST_SKIP() << "no X server could start: " << why;
-  if (std::string why = x_.StartWindowManager(); !why.empty()) GTEST_SKIP() << "no window manager: " << why;
-  setenv("DISPLAY", x_.DisplayEnv().substr(8).c_str(), 1);
+void StartInFullScreen(xtest::Session& x, bool withManager) {
+  if (std::string why = x.StartServer(); !why.empty()) GTEST_SKIP() << "no X server could start: " << why;
+  if (withManager) {
+    if (std::string why = x.StartWindowManager(); !why.empty()) GTEST_SKIP() << "no window manager: " << why;
+  }
+  setenv("DISPLAY", x.DisplayEnv().substr(8).c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   static std::vector<int> seen;
   PLATwindowSetHandler([](const WinEvent& ev) {
@@ -138,18 +140,23 @@ TEST_F(FullScreenX11, StartInFullScreenSettlesActive) {
   });
   ASSERT_EQ(PLATwindowCreate("start", 1), 1);
   ASSERT_EQ(PLATwindowShow(1), 1);
-  window_ = x_.FindWindowOf(getpid());
+  // Without a window manager the focus follows the pointer.
+  if (!withManager) x.Xdotool({"mousemove", "640", "400"});
+  xtest::XWin window = 0;
   const auto settled = [&] {
     PLATwindowPump();
-    return window_ != 0 && Covers(Geo());
+    if (!window) window = x.FindWindowOf(getpid());
+    return window != 0 && Covers(x.GeometryOf(window));
   };
-  EXPECT_TRUE(xtest::WaitUntil([&] { window_ = window_ ? window_ : x_.FindWindowOf(getpid()); return settled(); }, kSwitchTime));
+  EXPECT_TRUE(xtest::WaitUntil(settled, kSwitchTime));
   EXPECT_TRUE(xtest::HoldsFor(settled, 2500ms));
   // Only the resting state is reported: active, and no loss on the way.
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), 1);
   for (int a : seen) EXPECT_EQ(a, 1);
   PLATwindowDestroy();
 }
+
+TEST_F(FullScreenX11, StartInFullScreenSettlesActiveUnderAWindowManager) { StartInFullScreen(x_, true); }
+TEST_F(FullScreenX11, StartInFullScreenCoversTheDisplayWithoutAWindowManager) { StartInFullScreen(x_, false); }
 
 }  // namespace

@@ -63,6 +63,16 @@ int FocusOf(const SDL_Event& e) {
   }
 }
 
+// Places the window over the whole display it is on.
+bool CoverDisplay() {
+  const int display = SDL_GetWindowDisplayIndex(gWindow);
+  SDL_Rect r;
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &r) != 0) return false;
+  SDL_SetWindowPosition(gWindow, r.x, r.y);
+  SDL_SetWindowSize(gWindow, r.w, r.h);
+  return true;
+}
+
 // Full screen through the window manager where one will do it, else a
 // borderless window over the whole display; back to the 800x600 window.
 bool SetMode(bool full) {
@@ -70,12 +80,8 @@ bool SetMode(bool full) {
     if (SDLwindowManagerFullScreen(gWindow)) {
       if (SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     } else {
-      const int display = SDL_GetWindowDisplayIndex(gWindow);
-      SDL_Rect r;
-      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &r) != 0) return false;
       SDL_SetWindowBordered(gWindow, SDL_FALSE);
-      SDL_SetWindowPosition(gWindow, r.x, r.y);
-      SDL_SetWindowSize(gWindow, r.w, r.h);
+      if (!CoverDisplay()) return false;
       gCovering = true;
     }
   } else {
@@ -287,6 +293,8 @@ int PLATwindowShow(int show) {
   SettleBegin();
   if (show) {
     SDL_ShowWindow(gWindow);
+    // A window placed while it was hidden is mapped where it was made.
+    if (gCovering) CoverDisplay();
     SDL_RaiseWindow(gWindow);
   } else {
     SDL_HideWindow(gWindow);
