@@ -76,7 +76,7 @@ class DSStream final : public DSStreamBase {
   std::atomic<int> stopRequest_{0};
   std::thread thread_;
   int32_t openState_ = -1;
-  int32_t volumeLeft_ = 0, volumeRight_ = 0;
+  std::atomic<int32_t> volumeLeft_{0}, volumeRight_{0};
   uint32_t bufferBytes_ = 0;
   std::mutex m_;  // writeOffset_ and playing_ between the producer and the sink's thread
   std::condition_variable playingCv_;
