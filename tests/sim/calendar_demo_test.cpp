@@ -15,10 +15,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::map<int, int> RunCalendar(int frames, const std::string& input = "") {
+std::map<int, int> RunCalendar(int frames, const std::string& input = "", const char* vars = "600-609",
+                               const char* extra = "") {
   SampleGameCopy game(fs::path(VLMR_BINARY_DIR) / "demo");
   std::string cmd = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr-run --frames " + std::to_string(frames) +
-                    " --vars 600-609 ";
+                    " --vars " + vars + " " + extra + " ";
   if (!input.empty()) cmd += "--input " + game.Write("input.txt", input).string() + " ";
   return RunnerVars(cmd + game.path().string());
 }
@@ -80,6 +81,35 @@ TEST(CalendarDemo, RightStepsToTheGamesPlans) {
   EXPECT_EQ(v[602], 6);
   EXPECT_EQ(v[603], 3);
   EXPECT_EQ(v[605], 0x100000);
+}
+
+// The events part of the sample game: each new day a schedule step fills
+// slot 2 by chance from a private seed, sorted by priority, with the
+// category limits in force; the common seed does not change it.
+TEST(EventsDemo, SlotTwoFillsDayByDaySortedAndLimited) {
+  std::map<int, int> v = RunCalendar(40, "", "626-637");
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v, RunCalendar(40, "", "626-637", "--seed 99"));
+  // Priorities of events 1..6: 5, 7, 9, 9, 3, 1; the entries past the end read 0.
+  const int priority[7] = {0, 5, 7, 9, 9, 3, 1};
+  int count = 0;
+  for (int k = 0; k < 5 && v[626 + k] != 0; ++k) {
+    ++count;
+    if (k > 0) {
+      EXPECT_GE(priority[v[625 + k]], priority[v[626 + k]]) << k;
+    }
+  }
+  EXPECT_GT(count, 1);
+  bool lesson = false, library = false;
+  for (int k = 0; k < count; ++k) {
+    lesson |= v[626 + k] == 3;
+    library |= v[626 + k] == 5;
+  }
+  EXPECT_FALSE(lesson && library);  // one place of category 3 at a time
+  EXPECT_EQ(v[634], v[626]);
+  EXPECT_EQ(v[637], v[634]);
+  EXPECT_GE(v[635], 0);  // the first event's pick among its weights
+  EXPECT_NE(v[631], 20050331);  // the seed advanced a draw per drawing event
 }
 
 // A script of its own through trc and the runner: the reset's values, a
