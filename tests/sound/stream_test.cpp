@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_audio.h"
@@ -86,8 +87,20 @@ TEST_F(Streams, LoopPointsAreCheckedAndCapped) {
   }
 }
 
+// The threads of this process.
+size_t Threads() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
 // Sequences that must neither hang nor leave a thread behind.
 TEST_F(Streams, NoSequenceHangs) {
+  OGGsysTerm();
+  DSLrelease();
+  const size_t before = Threads();
+  ASSERT_EQ(DSLcreate(0x800), 1);
+  ASSERT_EQ(OGGsysInit(), 1);
   // Stop while the decoder waits for a free segment (the stream is far ahead).
   ASSERT_EQ(OGGchOpen(1, "Sound\\song.ogg"), 1);
   ASSERT_EQ(OGGchPlay(1, "Sound\\song.ogg", 0, -1, 100, 100), 1);
@@ -119,6 +132,7 @@ TEST_F(Streams, NoSequenceHangs) {
   OGGsysTerm();
   DSLrelease();
   HLadvanceClock(100);
+  EXPECT_EQ(Threads(), before);
   ASSERT_EQ(DSLcreate(0x800), 1);
   ASSERT_EQ(OGGsysInit(), 1);
 }
