@@ -17,7 +17,6 @@
   X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
   X("state block: StateCapture, StateBlockCheck, StateRestore (adv/stateblock.h)", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
-  X("IMGfileKey: file keys of loaded pictures from the file registry", "adv") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
   X("VMinit, VMterm: glyph sheet", "text") \
@@ -32,7 +31,6 @@
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, saves: IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IQSaveCtrl IChgSaveReg", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
-  X("Command rows, state block: ISurfSet ISSurfSet ISurfReset ISSurfReset IChrSet ISChrSet IChrReset ISChrReset IMPlay IMStop", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim") \
   X("EvtCtrl sub-codes 0xf0–0xf2: the map screen", "sim")
 

@@ -345,8 +345,10 @@ int IMGnameMatches(const char* recordName, const char* path) {
   return next == '\0' || next == '.';
 }
 
-uint32_t IMGfileKey(const char* path) {
-  // The file registry is not built yet: no record names any file.
-  (void)path;
-  return 0;
-}
+namespace {
+uint32_t (*gFileKeyHook)(const char* path) = nullptr;
+}  // namespace
+
+void IMGsetFileKeyHook(uint32_t (*fn)(const char* path)) { gFileKeyHook = fn; }
+
+uint32_t IMGfileKey(const char* path) { return gFileKeyHook && path ? gFileKeyHook(path) : 0; }

@@ -69,6 +69,9 @@ void IMGinstall(int number, SurfRec* surf, ImgStatus status, const char* path, u
 // first record named exactly as the path without its extension (with or
 // without an extension of its own), 0 when there is none.
 uint32_t IMGfileKey(const char* path);
+// The registry lookup behind IMGfileKey, registered by the wiring (null:
+// every key is 0).
+void IMGsetFileKeyHook(uint32_t (*fn)(const char* path));
 // 1 when a registry record's name names the file at path: the same letters
 // as the path without its extension (no case), followed by nothing or by an
 // extension.

@@ -10,6 +10,7 @@
 #include "gfx/cmd_disp.h"
 #include "gfx/cmd_filter.h"
 #include "gfx/cmd_surf.h"
+#include "adv/cmd_state.h"
 #include "adv/cmd_ui.h"
 #include "gfx/tables.h"
 #include "script/args.h"
@@ -381,14 +382,14 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IFileVal", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345 cmdIFileVal
     {"IFileStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 12, 0},  // 346 cmdIFileStr
     {"IFileReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 347 cmdIFileReset
-    {"ISurfSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 348 cmdISurfSet
-    {"ISSurfSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 349 cmdISSurfSet
-    {"ISurfReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 350 cmdISurfReset
-    {"ISSurfReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 351 cmdISSurfReset
-    {"IChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 352 cmdIChrSet
-    {"ISChrSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 353 cmdISChrSet
-    {"IChrReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 354 cmdIChrReset
-    {"ISChrReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 355 cmdISChrReset
+    {"ISurfSet", PARSE_CMD, cmdISurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 348
+    {"ISSurfSet", PARSE_CMD, cmdISSurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 349
+    {"ISurfReset", PARSE_CMD, cmdISurfReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 350
+    {"ISSurfReset", PARSE_CMD, cmdISSurfReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 351
+    {"IChrSet", PARSE_CMD, cmdIChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 352
+    {"ISChrSet", PARSE_CMD, cmdISChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 353
+    {"IChrReset", PARSE_CMD, cmdIChrReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 354
+    {"ISChrReset", PARSE_CMD, cmdISChrReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 355
     {"IHistRewind", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 356 cmdIHistRewind
     {"IHistChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 357 cmdIHistChk
     {"IPageStart", PARSE_CMD, cmdPending, 0x10101, 20, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 358 cmdIPageStart
@@ -402,8 +403,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IGblPageMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366 cmdIGblPageMode
     {"ISkipGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 367 cmdISkipGet
     {"ISkipSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368 cmdISkipSet
-    {"IMPlay", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369 cmdIMPlay
-    {"IMStop", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370 cmdIMStop
+    {"IMPlay", PARSE_CMD, cmdIMPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369
+    {"IMStop", PARSE_CMD, cmdIMStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370
     {"IQSaveCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
     {"IChgSaveReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
     {"HistoryCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl

@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "adv/adv.h"
+#include "adv/filereg.h"
 #include "adv/cursor.h"
 #include "adv/gblsave.h"
 #include "gfx/blit/blit.h"
@@ -67,6 +68,7 @@ int GameInit(int skipScripts) {
   DXGLsetCamera(&eye, 20.0f, &angles);
   BLTinit();
   RENsetMouseCursor(CursorCollect);
+  IMGsetFileKeyHook(IFileKeyOfPath);
 
   PLATwindowShow(1);
   WINfit(0);

@@ -2,7 +2,7 @@
 // still missing of the registry.
 #include <gtest/gtest.h>
 
-#include "common/pending.h"
+#include "adv/filereg.h"
 #include "gfx/imgload.h"
 
 TEST(ImageRegistry, ARecordNamesAFileExactlyNotByPrefix) {
@@ -25,7 +25,15 @@ TEST(ImageRegistry, ARecordNamesAFileExactlyNotByPrefix) {
   EXPECT_EQ(IMGnameMatches(nullptr, "a"), 0);
 }
 
-TEST(ImageRegistry, FileKeysWaitForTheRegistry) {
-  EXPECT_TRUE(PendingIsListed("IMGfileKey: file keys of loaded pictures from the file registry"));
-  EXPECT_EQ(IMGfileKey("Graph\\bg1.png"), 0u);
+TEST(ImageRegistry, FileKeysComeFromTheRegistryOnceWired) {
+  ASSERT_GE(IFileAdd(9, "Graph\\bg10.bmp"), 0);
+  ASSERT_GE(IFileAdd(4, "Graph\\bg1.bmp"), 0);
+  ASSERT_GE(IFileAdd(5, "Graph\\bg1"), 0);
+  EXPECT_EQ(IMGfileKey("Graph\\bg1.png"), 0u);  // no lookup wired yet
+  IMGsetFileKeyHook(IFileKeyOfPath);
+  EXPECT_EQ(IMGfileKey("Graph\\bg1.png"), 5u);  // the first exact record, not bg10
+  EXPECT_EQ(IMGfileKey("Graph\\bg2.png"), 0u);
+  IFileRemove(4);
+  EXPECT_EQ(IMGfileKey("Graph\\bg1.png"), 6u);  // the bare record is left
+  IMGsetFileKeyHook(nullptr);
 }
