@@ -12,9 +12,8 @@
 #include "common/sjis.h"
 #include "gfx/cmd_args.h"
 #include "script/interp.h"
+#include "sound/bgm.h"
 #include "sound/snd.h"
-
-BgmRecordRec BgmRecord;
 
 namespace {
 
@@ -44,13 +43,20 @@ int BgmNameMatches(const char* recordName, const char* path) {
   return recordName[stem] == '\0' || recordName[stem] == '.';
 }
 
+int32_t BgmRegistryKey(const char* path) {
+  if (!path || !*path) return 0;
+  for (const IFileRec& r : IFileTable)
+    if (r.key != 0 && BgmNameMatches(r.name, path)) return static_cast<int32_t>(r.key);
+  return 0;
+}
+
 int ISoundLoad(const char* name, int32_t channel, int32_t loopStart, int32_t loopEnd, int32_t left, int32_t right) {
   if (!name) return 0;
   const int32_t m = SndSourceMode[SND_MUSIC];
   char path[260] = {};
   int kind = SndResolve(name, m, path);
   if (!path[0] || kind == SND_KIND_NONE) return 0;
-  const bool same = BgmRecord.kind == kind && strcasecmp(path, BgmRecord.name) == 0;
+  const bool same = BgmState.bgmKind == kind && strcasecmp(path, BgmState.bgmName) == 0;
   if (kind == SND_KIND_MID && m >= 2 && !same) {
     SetExtension(path, "DA");
     kind = SND_KIND_DA;
@@ -58,24 +64,13 @@ int ISoundLoad(const char* name, int32_t channel, int32_t loopStart, int32_t loo
     SetExtension(path, "");
     kind = SND_KIND_NONE;
   }
-  std::memcpy(BgmRecord.name, path, sizeof path);
-  BgmRecord.kind = kind;
-  const int32_t values[5] = {channel, loopStart, loopEnd, left, right};
-  std::memcpy(BgmRecord.params[kind], values, sizeof values);
-  uint32_t key = 0;
-  for (const IFileRec& r : IFileTable) {
-    if (r.key != 0 && BgmNameMatches(r.name, path)) {
-      key = r.key;
-      break;
-    }
-  }
-  BgmRecord.fileId = key;
-  BgmRecord.fileKind = key ? static_cast<uint32_t>(kind) : 0;
-  if (key) {
-    std::memcpy(BgmRecord.fileParams, values, sizeof values);
-  } else {
-    std::memset(BgmRecord.fileParams, 0, sizeof BgmRecord.fileParams);
-  }
+  std::memcpy(BgmState.bgmName, path, sizeof path);
+  BgmState.bgmKind = kind;
+  const SndParams p{channel, loopStart, loopEnd, left, right};
+  BgmState.bgmParams[kind] = p;
+  BgmState.file.id = BgmRegistryKey(path);
+  BgmState.file.kind = BgmState.file.id ? kind : 0;
+  BgmState.file.params = BgmState.file.id ? p : SndParams{};
   return kind;
 }
 
@@ -91,7 +86,5 @@ void cmdIMPlay(VMargs* a) {
 void cmdIMStop(VMargs* a) {
   CmdInt(a, 0);
   if (VMreplayGuard()) return;
-  BgmRecord.fileId = 0;
-  BgmRecord.fileKind = 0;
-  std::memset(BgmRecord.fileParams, 0, sizeof BgmRecord.fileParams);
+  BgmState.file = BgmFileTriple{};
 }

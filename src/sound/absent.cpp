@@ -7,9 +7,6 @@
 
 int32_t MovieClosing = 0;
 
-// The file registry (adventure module) is not built: no music has a key.
-int32_t BgmRegistryKey(const char*) { return 0; }
-
 // Movies.
 void MovieInit() {}
 void MovieRelease() {}

@@ -12,6 +12,7 @@
 #include "adv_helpers.h"
 #include "gfx/regsurf.h"
 #include "script/vm.h"
+#include "sound/bgm.h"
 #include "sound/snd.h"
 #include "support/fs_fixtures.h"
 
@@ -74,7 +75,7 @@ class MusicId : public ::testing::Test {
     dir_.Write("theme.MID", "MThd");
     dir_.Write("Sound/track.DA", "da");
     dir_.Write("jingle.xyz", "?");
-    std::memset(&BgmRecord, 0, sizeof BgmRecord);
+    BgmState = BgmStateRec{};
     IFileRemove(-1);
   }
   void TearDown() override { SndSourceMode[SND_MUSIC] = 0; }
@@ -102,22 +103,22 @@ TEST_F(MusicId, KindsAndStepDownsBySourceMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(c.mode));
-    std::memset(&BgmRecord, 0, sizeof BgmRecord);
+    BgmState = BgmStateRec{};
     SndSourceMode[SND_MUSIC] = c.mode;
     EXPECT_EQ(ISoundLoad(c.name, 2, 10, 20, 80, 90), c.kind);
     if (c.path[0]) {
-      EXPECT_STRCASEEQ(BgmRecord.name, c.path);
-      EXPECT_EQ(BgmRecord.kind, c.kind);
-      EXPECT_EQ(BgmRecord.params[c.kind][0], 2);
-      EXPECT_EQ(BgmRecord.params[c.kind][4], 90);
+      EXPECT_STRCASEEQ(BgmState.bgmName, c.path);
+      EXPECT_EQ(BgmState.bgmKind, c.kind);
+      EXPECT_EQ(BgmState.bgmParams[c.kind].channel, 2);
+      EXPECT_EQ(BgmState.bgmParams[c.kind].right, 90);
     } else {
-      EXPECT_EQ(BgmRecord.name[0], 0);
+      EXPECT_EQ(BgmState.bgmName[0], 0);
     }
   }
   // The same MID again, already recorded as MID: no step down.
   SndSourceMode[SND_MUSIC] = 2;
-  std::strcpy(BgmRecord.name, "theme.MID");
-  BgmRecord.kind = 2;
+  std::strcpy(BgmState.bgmName, "theme.MID");
+  BgmState.bgmKind = 2;
   EXPECT_EQ(ISoundLoad("theme", 0, 0, 0, 100, 100), 2);
 }
 
@@ -125,32 +126,33 @@ TEST_F(MusicId, RegistryKeyMatchesTheExactStem) {
   IFileAdd(9, "Sound\\bgm10.WAV");  // bgm1 must not take bgm10's key
   IFileAdd(0, "bgm1.WAV");          // without the folder: not the found path
   EXPECT_EQ(ISoundLoad("bgm1", 1, 0, 0, 100, 100), 3);
-  EXPECT_EQ(BgmRecord.fileId, 0u);
+  EXPECT_EQ(BgmState.file.id, 0u);
   IFileAdd(4, "sound\\BGM1.ogg");
   EXPECT_EQ(ISoundLoad("bgm1", 1, 5, 6, 70, 60), 3);
-  EXPECT_EQ(BgmRecord.fileId, 5u);
-  EXPECT_EQ(BgmRecord.fileKind, 3u);
-  const int32_t params[5] = {1, 5, 6, 70, 60};
-  EXPECT_EQ(std::memcmp(BgmRecord.fileParams, params, sizeof params), 0);
+  EXPECT_EQ(BgmState.file.id, 5u);
+  EXPECT_EQ(BgmState.file.kind, 3u);
+  EXPECT_EQ(BgmState.file.params.channel, 1);
+  EXPECT_EQ(BgmState.file.params.loopEnd, 6);
+  EXPECT_EQ(BgmState.file.params.right, 60);
   EXPECT_EQ(ISoundLoad("bgm10", 3, 0, 0, 50, 50), 3);
-  EXPECT_EQ(BgmRecord.fileId, 10u);
+  EXPECT_EQ(BgmState.file.id, 10u);
 }
 
 TEST_F(MusicId, IMPlayRecordsIMStopClearsOnlyTheTriple) {
   IFileAdd(4, "Sound\\bgm1");
   VMvarSetText(400, "bgm1");
   RunCmd(cmdIMPlay, {2, 400, 1, 2, 3, 4});  // the name is the text from variable 400
-  EXPECT_EQ(BgmRecord.fileId, 5u);
-  EXPECT_EQ(BgmRecord.fileParams[0], 2);
-  EXPECT_EQ(BgmRecord.fileParams[4], 4);
+  EXPECT_EQ(BgmState.file.id, 5u);
+  EXPECT_EQ(BgmState.file.params.channel, 2);
+  EXPECT_EQ(BgmState.file.params.right, 4);
   EXPECT_EQ(ISoundLoad("missing", 2, 1, 2, 3, 4), 0);  // an unknown name keeps the record
-  EXPECT_EQ(BgmRecord.fileId, 5u);
+  EXPECT_EQ(BgmState.file.id, 5u);
   RunCmd(cmdIMStop, {0});
-  EXPECT_EQ(BgmRecord.fileId, 0u);
-  EXPECT_EQ(BgmRecord.fileKind, 0u);
-  EXPECT_EQ(BgmRecord.fileParams[0], 0);
-  EXPECT_STRCASEEQ(BgmRecord.name, "Sound\\bgm1.WAV");
-  EXPECT_EQ(BgmRecord.kind, 3);
+  EXPECT_EQ(BgmState.file.id, 0u);
+  EXPECT_EQ(BgmState.file.kind, 0u);
+  EXPECT_EQ(BgmState.file.params.channel, 0);
+  EXPECT_STRCASEEQ(BgmState.bgmName, "Sound\\bgm1.WAV");
+  EXPECT_EQ(BgmState.bgmKind, 3);
 }
 
 }  // namespace
