@@ -14,8 +14,8 @@
   X("global save file: GlobalSaveRead, rewrite on change (adv/gblsave.cpp)", "adv") \
   X("button layer (adv/absent_buttons.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
-  X("state block: thumbnail field copy (ScrSnap 16) (adv/absent_statethumb.cpp)", "adv") \
-  X("state block: StateCapture, StateBlockCheck, StateRestore (adv/stateblock.h)", "adv") \
+  X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
+  X("state block: message windows, name plates, menus, stand slots, AutoDB and map objects kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \

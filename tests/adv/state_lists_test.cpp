@@ -18,6 +18,11 @@
 
 namespace {
 
+void EmptyLists() {
+  RegSurfReset(-1);
+  for (StateList* l : {&KeptSurfList, &SavedObjList, &KeptObjList}) StateListReset(l, -1);
+}
+
 TEST(StateLists, SetTwiceOneResetFreesBothAndTheEightyFirstIsIgnored) {
   struct Case {
     void (*set)(VMargs*);
@@ -30,6 +35,7 @@ TEST(StateLists, SetTwiceOneResetFreesBothAndTheEightyFirstIsIgnored) {
       {cmdIChrSet, cmdIChrReset, SavedObjList.entry, &SavedObjList.count},
       {cmdISChrSet, cmdISChrReset, KeptObjList.entry, &KeptObjList.count},
   };
+  EmptyLists();
   for (const Case& c : cases) {
     RunCmd(c.set, {5});
     RunCmd(c.set, {7});
@@ -54,6 +60,7 @@ TEST(StateLists, SetTwiceOneResetFreesBothAndTheEightyFirstIsIgnored) {
 }
 
 TEST(StateLists, SurfaceResetAllEmptiesTheLayerRows) {
+  EmptyLists();
   RunCmd(cmdISurfSet, {3});
   const uint32_t words[6] = {640, 480, 0, 0xFFFFFF, 0, 0};
   ASSERT_TRUE(RegSurfAddLayer(0, 12, words));
