@@ -2,6 +2,7 @@
 // the cursor along a scripted path, takes the menu input view and runs the
 // 64 menu contexts: their tasks, hiding and showing, hit tests, hover,
 // looks, input bindings and animation frames.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -171,29 +172,54 @@ struct Taken {
   bool contextAny = false;
 };
 
-void runBindings(int m, int k, Taken& taken) {
-  int32_t* it = MenuItem(m, k);
+// The OR of the view's words for each choice of source bits 24-28 of a
+// binding, and whether the IME lets bindings act: both fixed for a step.
+struct BindingInput {
+  uint32_t source[32];
+  uint32_t any;
+  int imeFree;  // -1 until asked
+};
+BindingInput gInput;
+
+void takeBindingInput() {
   const MenuInputViewRec& v = MenuInputView;
+  const uint32_t words[5] = {v.pressedW, v.currentW, v.repeat, v.slowRepeat, v.releasedW};
+  gInput.any = 0;
+  for (uint32_t sel = 0; sel < 32; ++sel) {
+    uint32_t src = 0;
+    for (int i = 0; i < 5; ++i)
+      if (sel & (1u << i)) src |= words[i];
+    gInput.source[sel] = src;
+    gInput.any |= src;
+  }
+  gInput.imeFree = -1;
+}
+
+bool imeFree() {
+  if (gInput.imeFree < 0) gInput.imeFree = !IMEgetOpen() || mouseButtonDown();
+  return gInput.imeFree != 0;
+}
+
+void runBindings(int m, int k, Taken& taken) {
+  if (gInput.any == 0) return;
+  int32_t* it = MenuItem(m, k);
   const uint32_t earlier = taken.context;
   uint32_t mine = 0;
   bool mineAny = false;
-  const bool imeFree = !IMEgetOpen() || mouseButtonDown();
-  for (int b = 0; b < 32; ++b) {
+  // Binding b reacts to action bit b only: the bits of no view word are
+  // skipped, the rest run in order.
+  for (uint32_t left = gInput.any; left != 0; left &= left - 1) {
+    const int b = std::countr_zero(left);
     int32_t* bind = it + MI_BINDINGS + 4 * b;
     const uint32_t w = u(bind[0]);
-    uint32_t src = 0;
-    if (w & 0x1000000) src |= v.pressedW;
-    if (w & 0x2000000) src |= v.currentW;
-    if (w & 0x4000000) src |= v.repeat;
-    if (w & 0x8000000) src |= v.slowRepeat;
-    if (w & 0x10000000) src |= v.releasedW;
     const uint32_t bit = 1u << b;
-    if (!(src & bit) || !imeFree) continue;
+    if (!(gInput.source[(w >> 24) & 31] & bit)) continue;
     if ((w & 0x10000) && !(u(it[MI_STATE]) & kHover)) continue;
     if ((w & 0x100000) && (earlier & bit)) continue;
     if ((w & 0x200000) && taken.contextAny) continue;
     if ((w & 0x400000) && (mine & bit)) continue;
     if ((w & 0x800000) && mineAny) continue;
+    if (!imeFree()) return;
     int used = 0;
     for (int byte = 0; byte < 2; ++byte) {
       const int action = static_cast<int>((w >> (8 * byte)) & 0xFF);
@@ -278,8 +304,16 @@ void contextStep(int m) {
   const bool ctxInput = (hf & 2) && !(hf & 0x20);
   bool hitSwitch = true;
   Taken taken;
+  const int firstAction = gInput.any ? std::countr_zero(gInput.any) : 0;
   for (int k = 0; k < MENU_ITEMS; ++k) {
     int32_t* it = MenuItem(m, k);
+    // Items lie 2 KB apart: ask for the next one's binding and frame lines early.
+    if (k + 1 < MENU_ITEMS) {
+      const int32_t* next = MenuItem(m, k + 1);
+      __builtin_prefetch(next + MI_FLAGS);
+      __builtin_prefetch(next + MI_BINDINGS + 4 * firstAction);
+      __builtin_prefetch(next + MI_FRAMES + 64);
+    }
     const uint32_t f = u(it[MI_FLAGS]);
     if (!(f & 1)) continue;
     const int32_t kind = it[MI_KIND];
@@ -315,5 +349,6 @@ void contextStep(int m) {
 void UIframeStep() {
   UIcursorMoveStep();
   UItakeInputView(1);
+  takeBindingInput();
   for (int m = 0; m < MENU_CONTEXTS; ++m) contextStep(m);
 }
