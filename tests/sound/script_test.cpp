@@ -105,6 +105,9 @@ TEST(SoundScripts, ClassesMastersAndVolumes) {
       {"PcmPlay 0, \"onlymid\", 0, 0, 100, 100", 0, 0},
       {"PcmPlay 0, \"none\", 0, 0, 100, 100", 0, 0},
       {"PcmPlay 32, \"SEtone\", 0, 0, 100, 100", 0, 0},
+      // SndInit re-creates the device: what played is gone, later plays work.
+      {"PcmPlay 0, \"SEtone\", 0, 0, 100, 100\nWait 3\nSndInit", 0, 0},
+      {"PcmPlay 0, \"SEtone\", 0, 0, 100, 100\nSndInit\nPcmPlay 1, \"vox\", 0, 0, 90, 90", kMinus10dB, kMinus10dB},
   };
   for (const Case& c : cases) {
     GameRun r = RunGame(c.script);
