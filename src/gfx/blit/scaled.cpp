@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/blit/blit.h"
+#include "gfx/blit/gather.h"
 #include "gfx/blit/rows.h"
 #include "gfx/blit/step.h"
 #include "gfx/blit/validate.h"
@@ -41,8 +42,14 @@ int32_t Ratio(int64_t srcExtent, int64_t dstExtent, int32_t* ok) {
   return static_cast<int32_t>(r);
 }
 
-// out[i] = row[xs[i]], four at a time.
-void Gather(uint32_t* out, const uint32_t* row, const int32_t* xs, int32_t w) {
+// out[i] = row[xs[i]]: eight at a time where the processor allows and the
+// indices lie close, else four at a time.
+void Gather(uint32_t* out, const uint32_t* row, const int32_t* xs, int32_t w, int32_t width) {
+  static const BltGatherFn wide = BLTgatherAvx2();
+  if (wide) {
+    wide(out, row, xs, w, width);
+    return;
+  }
   int32_t i = 0;
   for (; i + 4 <= w; i += 4) {
     const uint32_t a = row[xs[i]], b = row[xs[i + 1]], c = row[xs[i + 2]], d = row[xs[i + 3]];
@@ -108,7 +115,7 @@ int32_t BLTscaled(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
       if (last && ys[j] == ys[j - 1]) {
         std::memcpy(drow, last, static_cast<size_t>(w) * 4);
       } else {
-        Gather(drow, BLTpixel(src, 0, ys[j]), xs.data(), w);
+        Gather(drow, BLTpixel(src, 0, ys[j]), xs.data(), w, src->width);
       }
       last = drow;
     }
@@ -120,7 +127,7 @@ int32_t BLTscaled(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, c
   for (int64_t j = 0; j < y1 - y0; ++j) {
     uint32_t* drow = BLTpixel(dst, x0, y0 + j);
     if (ys[j] != gatheredRow) {
-      Gather(gathered.data(), BLTpixel(src, 0, ys[j]), xs.data(), w);
+      Gather(gathered.data(), BLTpixel(src, 0, ys[j]), xs.data(), w, src->width);
       gatheredRow = ys[j];
     }
     row(drow, gathered.data(), w, st);
