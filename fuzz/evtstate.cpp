@@ -1,5 +1,6 @@
-// The schedule slots restored from arbitrary saved bytes, then every slot
-// operation over them: sort, schedule steps, finds and removals.
+// The schedule slots and the map records restored from arbitrary saved
+// bytes, then every operation over them: sort, schedule steps, removals,
+// the map's steps and the pointer.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto block = std::make_unique<StateBlock>();
-  constexpr size_t kFrom = offsetof(StateBlock, evtEntries), kTo = offsetof(StateBlock, mapObjects);
+  constexpr size_t kFrom = offsetof(StateBlock, evtEntries), kTo = offsetof(StateBlock, captureSurface);
   uint8_t* raw = reinterpret_cast<uint8_t*>(block.get());
   std::memset(raw + kFrom, 0, kTo - kFrom);
   std::memcpy(raw + kFrom, data, size < kTo - kFrom ? size : kTo - kFrom);
@@ -38,5 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EVTslotAdd(s, 3, 1);
   }
   EVTslotsCapture(block.get());
+  EVTmapRestore(block.get());
+  for (int32_t phase : {0x100, 0x200, 0x202, 0x300}) {
+    GlobalVars[12] = phase << 16;
+    EVTmapStep(12, 4);
+  }
+  GlobalVars[13] = 0x100;
+  EVTmapPointer(13, 14, 15, 16, 17, 18);
+  EVTmapCapture(block.get());
   return 0;
 }

@@ -136,6 +136,7 @@ void CaptureRest(StateBlock* b) {
   CaptureStacks(b);
   std::memcpy(b->globals, GlobalVars, sizeof b->globals);
   EVTslotsCapture(b);
+  EVTmapCapture(b);
   b->captureSurface = CaptureSurface;
   if (CaptureSurface != -1) SNAPthumbnail(SaveThumb, CaptureSurface, SNAP_THUMB_W, SNAP_THUMB_H, 2, 2);
   std::memcpy(b->thumb, SaveThumb, sizeof b->thumb);

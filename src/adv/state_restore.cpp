@@ -142,6 +142,7 @@ void RestoreRegions(const StateBlock* b) {
   std::memcpy(CallDepth, b->depths, sizeof b->depths);
   std::memcpy(GlobalVars, b->globals, sizeof b->globals);
   EVTslotsRestore(b);
+  EVTmapRestore(b);
   CaptureSurface = b->captureSurface;
   std::memcpy(SaveThumb, b->thumb, sizeof b->thumb);
   std::memcpy(PreviewThumb, b->thumb2, sizeof b->thumb2);

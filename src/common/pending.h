@@ -31,8 +31,7 @@
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, saves: IFNameSet IFileChk ISaveGbl IGblFlgGet IGblFlgSet IGblFlgMsk IGblValGet IGblValSet ILoadGbl ISave ILoad ILoadCall ILoadReg IQSaveCtrl IChgSaveReg", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileSet IFileNum IFileVal IFileStr IFileReset IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
-  X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim") \
-  X("EvtCtrl sub-codes 0xf0–0xf2: the map screen", "sim")
+  X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -121,3 +121,41 @@ void EVTsortSlots();
 // the restore call these).
 void EVTslotsCapture(StateBlock* b);
 void EVTslotsRestore(const StateBlock* b);
+
+// The map screen's records: 0 the map picture, 1 the hit map, 2 the
+// balloon, 3 the previous balloon, then the pins.
+constexpr int EVT_MAP_OBJECTS = 64;
+struct EvtMapObject {
+  uint32_t type;  // 0x1100 map, 0x1200 hit map, 0x1300 balloon, 0x1400 previous balloon, 0x2100 + j pin j
+  int32_t event;
+  int32_t place;  // pins: the place index (the place count for none)
+  int32_t item;   // pins: the item index (the item count for none); balloons: the item shown, -1 none
+  int32_t cellObject;
+  int32_t state;  // balloons: 0 idle, 0x100 growing, 0x200 shown, 0x300 shrinking
+  int32_t step;   // balloons: 0..8
+  int32_t row;    // pins: 0 normal, 1 under the pointer
+  int32_t lastRow;
+  int32_t frame;
+  int32_t timer;
+};
+static_assert(sizeof(EvtMapObject) == 44);
+extern EvtMapObject EvtMapObjects[EVT_MAP_OBJECTS];
+extern int32_t EvtMapCount;
+extern int32_t EvtMapDelay[EVT_MAP_OBJECTS];  // start delays of phase 0x200, not saved
+
+// Loads picture "mppos%03d" of the number into the surface; 1.
+int EVTmapPosName(int32_t surface, int32_t number, int32_t unused);
+// 1 when a timed phase may end at once.
+int EVTmaySkip();
+void EVTmapBuild();
+void EVTmapStep(int32_t stateVar, int32_t chosenPin);
+void EVTmapPointer(int32_t modeVar, int32_t typeVar, int32_t eventVar, int32_t objectVar, int32_t xVar,
+                   int32_t yVar);
+void EVTsubMapBuild(VMargs* a);    // 0xf0
+void EVTsubMapStep(VMargs* a);     // 0xf1
+void EVTsubMapPointer(VMargs* a);  // 0xf2
+
+// The map records' region of the saved game state (count clamped on restore;
+// every index a record holds is checked where it is used).
+void EVTmapCapture(StateBlock* b);
+void EVTmapRestore(const StateBlock* b);

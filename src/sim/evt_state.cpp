@@ -32,3 +32,16 @@ void EVTslotsRestore(const StateBlock* b) {
     std::memcpy(slot.categoryCount, b->evtCategoryCount[s], sizeof slot.categoryCount);
   }
 }
+
+static_assert(STATE_MAP_OBJECTS == EVT_MAP_OBJECTS && sizeof(StateBlock::mapObjects[0]) == sizeof(EvtMapObject));
+
+void EVTmapCapture(StateBlock* b) {
+  std::memcpy(b->mapObjects, EvtMapObjects, sizeof EvtMapObjects);
+  b->mapObjectCount = static_cast<uint32_t>(EvtMapCount);
+}
+
+void EVTmapRestore(const StateBlock* b) {
+  std::memcpy(EvtMapObjects, b->mapObjects, sizeof EvtMapObjects);
+  const int32_t count = static_cast<int32_t>(b->mapObjectCount);
+  EvtMapCount = count < 0 ? 0 : count > EVT_MAP_OBJECTS ? EVT_MAP_OBJECTS : count;
+}

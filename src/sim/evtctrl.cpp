@@ -54,6 +54,9 @@ const EvtSubCode kSubCodes[] = {
     {0x40, EVTcalMove},
     {0x41, EVTcalWrite},
     {0x42, EVTcalRead},
+    {0xf0, EVTsubMapBuild},
+    {0xf1, EVTsubMapStep},
+    {0xf2, EVTsubMapPointer},
     {0xf8, EVTsubRank},
 };
 

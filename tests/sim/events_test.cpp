@@ -52,9 +52,7 @@ void DefineEvent(const char* name, int32_t id, int32_t condVar, int32_t slot, in
 class Events : public testing::Test {
  protected:
   void SetUp() override {
-    std::memset(GlobalVars, 0, sizeof(int32_t) * VM_GLOBALS);
-    EVTclearTables();
-    std::memset(EvtSlots, 0, sizeof EvtSlots);
+    ResetEvents();
   }
 };
 

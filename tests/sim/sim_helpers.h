@@ -10,6 +10,7 @@
 #include "script/args.h"
 #include "script/vm.h"
 #include "sim/calendar.h"
+#include "sim/events.h"
 #include "sim/evtctrl.h"
 
 inline SysTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
@@ -68,4 +69,11 @@ inline int32_t Text(const char* bytes) {
   int32_t v = 0;
   std::memcpy(&v, bytes, std::strlen(bytes) < 4 ? std::strlen(bytes) : 4);
   return v;
+}
+
+// Empty variables, tables and schedule slots, as at program start.
+inline void ResetEvents() {
+  std::memset(GlobalVars, 0, sizeof(int32_t) * VM_GLOBALS);
+  EVTclearTables();
+  std::memset(EvtSlots, 0, sizeof EvtSlots);
 }

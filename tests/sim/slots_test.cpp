@@ -40,9 +40,7 @@ std::vector<int32_t> Entries(int slot) {
 class Slots : public testing::Test {
  protected:
   void SetUp() override {
-    std::memset(GlobalVars, 0, sizeof(int32_t) * VM_GLOBALS);
-    EVTclearTables();
-    std::memset(EvtSlots, 0, sizeof EvtSlots);
+    ResetEvents();
     GlobalVars[kOn] = 1;
   }
 };
