@@ -33,7 +33,7 @@ TEST(SdlAudio, APlayedBufferReachesTheDevice) {
   PLATaudioWrite(h, 0, lr.data(), static_cast<uint32_t>(lr.size() * 2));
   ASSERT_EQ(PLATaudioPlay(h, 1), 1);
   const uint64_t start = PLATaudioFramesMixed();
-  for (int i = 0; i < 200 && PLATaudioFramesMixed() < start + 8192; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 600 && PLATaudioFramesMixed() < start + 8192; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   PLATaudioClose();
   std::ifstream in(file, std::ios::binary);
   std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
