@@ -191,7 +191,8 @@ TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
 // The stretches of lanes against the pixel-by-pixel reference: random rule
 // pictures, offsets, bit counts (also past what 16-bit factors hold), every
 // mode with key, tone and source alpha on and off, displaced pixels that
-// collide, clipped and unclipped, widths 1-67 at odd offsets.
+// collide, clipped and unclipped, widths 1-67 at odd offsets, and the
+// source or the rule being the destination itself.
 TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
   std::mt19937 rng(41);
   const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}};
@@ -219,13 +220,15 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
     const SurfRect sr{sx, sy, sx + w, sy + h}, dr{static_cast<int>(rng() % 9) - 2, static_cast<int>(rng() % 5) - 1, 0, 0};
     const SurfRect clip{static_cast<int>(rng() % 5), 0, 90 - static_cast<int>(rng() % 20), 14};
     const uint32_t key = round % 2 ? 0xFF102030u : 0xFFFFFFu;
+    // Some rounds read the source or the rule from the destination itself.
+    const int32_t src = round % 12 == 5 ? DST : SRC, rule = round % 12 == 11 ? DST : RULE;
     const std::vector<uint32_t> before = Pixels(DST);
     BLTsetScalarPath(1);
-    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key), 1);
+    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
     const std::vector<uint32_t> reference = Pixels(DST);
     for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % 90), static_cast<int>(i / 90), before[i]);
     BLTsetScalarPath(0);
-    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key), 1);
+    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
     ASSERT_EQ(Pixels(DST), reference) << "round " << round;
     BLTdrawObject = nullptr;
   }

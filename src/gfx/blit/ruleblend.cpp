@@ -217,7 +217,10 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   c.nR = nR;
   c.ox = static_cast<int64_t>(dstRect->left) - s.left;
   c.oy = static_cast<int64_t>(dstRect->top) - s.top;
-  const int32_t reference = BLTscalarPath();
+  // The stretches read their source and rule pixels before blending: when
+  // either shares the destination's pixels, each pixel must see the writes
+  // before it, so the pixel-by-pixel walk runs.
+  const int32_t reference = BLTscalarPath() || BLTsameBuffer(src, dst) || BLTsameBuffer(rule, dst);
   BLTwithSettings(c.st, [&c, reference]<int M, int K, int A, int T>() {
     if (reference) {
       RuleWalkRef<M, K, A, T>(c);
