@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "menu_helpers.h"
+#include "input/ime.h"
 #include "script/random.h"
 
 namespace {
@@ -286,5 +287,34 @@ TEST_F(UiContexts, HideAndShowThroughTheShowStacks) {
   EXPECT_EQ(b->shown, 1);
   EXPECT_EQ(MenuItem(1, 0)[MI_STATE] & 0x400000, 0);
   EXPECT_EQ(MenuHeader(1)[MH_FLAGS] & 0x600000, 0);
+}
+}  // namespace
+
+namespace {
+using UiIme = MenuFixture;
+
+TEST_F(UiIme, AnOpenImeBlocksBindingsUnlessAMouseButtonIsDown) {
+  int window = 0;
+  IMEattach(&window);
+  IMEresetWishes();
+  ImeEnableWish = 1;
+  ImeOpenWish = 1;
+  IMEupdate();
+  ASSERT_EQ(IMEgetOpen(), 1);
+  Context(0);
+  Item(0, 0);
+  Bind(0, 0, 4, 0x1000000 | 0x01);
+  ActionState.pressed = 0x10;
+  UIframeStep();
+  EXPECT_EQ(MenuItem(0, 0)[MI_STATE] & 1, 0);
+  KeyState.current[KEY_MOUSE_X2] = 0x80;
+  UIframeStep();
+  EXPECT_EQ(MenuItem(0, 0)[MI_STATE] & 1, 1);
+  KeyState.current[KEY_MOUSE_X2] = 0;
+  ImeOpenWish = 0;
+  IMEupdate();
+  UIframeStep();
+  EXPECT_EQ(MenuItem(0, 0)[MI_STATE] & 1, 1);
+  IMEdetach();
 }
 }  // namespace
