@@ -1,8 +1,10 @@
-// The state-list and recorded-music commands.
+// The file-registry, state-list and recorded-music commands.
 #pragma once
 
 struct VMargs;
 
+void cmdIFileSet(VMargs* a);
+void cmdIFileReset(VMargs* a);
 void cmdISurfSet(VMargs* a);
 void cmdISSurfSet(VMargs* a);
 void cmdISurfReset(VMargs* a);

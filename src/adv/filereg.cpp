@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "script/flow_task.h"
+#include "adv/cmd_state.h"
+#include "gfx/cmd_args.h"
 #include "gfx/imgload.h"
+#include "script/interp.h"
 
 IFileRec IFileTable[IFILE_RECORDS];
 int32_t IFileUsed = 0;
@@ -41,4 +44,23 @@ uint32_t IFileKeyOfPath(const char* path) {
   for (const IFileRec& r : IFileTable)
     if (r.key != 0 && IMGnameMatches(r.name, path)) return r.key;
   return 0;
+}
+
+// IFileSet id, name, up to 8 attributes, up to 4 strings: what is left out
+// keeps the record's earlier value. It also runs during a replay.
+void cmdIFileSet(VMargs* a) {
+  const int32_t id = CmdInt(a, 0);
+  char name[260] = {};
+  VMgetStr(a, name, sizeof name);
+  const int index = IFileAdd(id, name);
+  if (index < 0) return;
+  IFileRec& r = IFileTable[index];
+  for (int32_t& v : r.attr) VMgetInt(a, &v);
+  for (auto& s : r.str) VMgetStr(a, s, sizeof s);
+}
+
+void cmdIFileReset(VMargs* a) {
+  const int32_t id = CmdInt(a, -1);
+  if (VMreplayGuard()) return;
+  IFileRemove(id);
 }

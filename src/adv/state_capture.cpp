@@ -75,7 +75,10 @@ void CaptureObject(StateObject* out, uint32_t entry) {
     return;
   }
   out->obj = *o;
-  const bool loaded = o->taskPC != COBJ_NOPOS && StateSlotOfName(o->taskName) != 0;
+  // Usually the task's own slot still holds its script.
+  const ScrSlot* own = ScrSlotGet(o->taskSlot);
+  const bool named = own && strcasecmp(own->baseName, o->taskName) == 0 && o->taskName[0];
+  const bool loaded = o->taskPC != COBJ_NOPOS && (named || StateSlotOfName(o->taskName) != 0);
   out->obj.taskPC = loaded ? o->taskPC : COBJ_NOPOS;
   if (!loaded) out->obj.msgPending = 0;
   const CExtRec* ext = o->effectHandle ? CExtGet(o->effectHandle) : nullptr;

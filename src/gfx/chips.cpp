@@ -291,7 +291,7 @@ void CHIPdirection(const ChipRec* l) {
 }
 
 int CHIPcopyFirstLeader(ChipRec* out) {
-  for (int32_t n = 1; n <= CHIP_COUNT; ++n)
+  for (int32_t n = 1; n <= gTop; ++n)
     if (ChipTable.rec[n].group == n) {
       *out = ChipTable.rec[n];
       return 1;

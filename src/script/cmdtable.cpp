@@ -377,11 +377,11 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IPageInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 340 cmdIPageInit
     {"IPageReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341 cmdIPageReset
     {"IMsgDisp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342 cmdIMsgDisp
-    {"IFileSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343 cmdIFileSet
+    {"IFileSet", PARSE_CMD, cmdIFileSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343
     {"IFileNum", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344 cmdIFileNum
     {"IFileVal", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345 cmdIFileVal
     {"IFileStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 12, 0},  // 346 cmdIFileStr
-    {"IFileReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 347 cmdIFileReset
+    {"IFileReset", PARSE_CMD, cmdIFileReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 347
     {"ISurfSet", PARSE_CMD, cmdISurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 348
     {"ISSurfSet", PARSE_CMD, cmdISSurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 349
     {"ISurfReset", PARSE_CMD, cmdISurfReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 350

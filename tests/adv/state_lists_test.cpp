@@ -163,3 +163,29 @@ TEST_F(MusicId, IMPlayRecordsIMStopClearsOnlyTheTriple) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileRegistry, SetTwiceResetOnceAndReuseKeepsOldAttributes) {
+  IFileRemove(-1);
+  VMvarSetText(410, "Graph\\a.bmp");
+  VMvarSetText(420, "note");
+  RunCmd(cmdIFileSet, {7, 410, 1, 2, 3, 4, 5, 6, 7, 8, 420});
+  RunCmd(cmdIFileSet, {7, 410});
+  EXPECT_EQ(IFileUsed, 2);
+  EXPECT_EQ(IFileTable[0].key, 8u);
+  EXPECT_EQ(IFileTable[1].key, 8u);
+  EXPECT_EQ(IFileTable[0].attr[7], 8);
+  EXPECT_STREQ(IFileTable[0].str[0], "note");
+  EXPECT_STREQ(IFileName(8), "Graph\\a.bmp");
+  EXPECT_EQ(IFileName(0), nullptr);
+  RunCmd(cmdIFileReset, {7});
+  EXPECT_EQ(IFileUsed, 0);
+  EXPECT_EQ(IFileName(8), nullptr);
+  RunCmd(cmdIFileSet, {9, 410});  // the freed record again, its attributes kept
+  EXPECT_EQ(IFileTable[0].key, 10u);
+  EXPECT_EQ(IFileTable[0].attr[2], 3);
+  EXPECT_STREQ(IFileTable[0].str[0], "note");
+}
+
+}  // namespace
