@@ -3,12 +3,14 @@
 // the compiled forms of the project's own scripts.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "adv/stateblock.h"
 #include "fs/archive.h"
 #include "fs/scramble.h"
 #include "script/cmdtable.h"
@@ -184,6 +186,24 @@ void plans() {
   put("evtstate", "count200", slots);
   put("plan", "numbers", text("4294967295 0x100800000 -1 077 0x80800000 1 1 1 1 1 1 1 x y\n0,, bad\n"));
 }
+// A block as a small game's page start leaves it: every saved object empty,
+// the system frame pushed, no page open.
+void stateBlocks() {
+  StateBlock b{};
+  for (StateObject& o : b.objects) o.obj.source = -1;
+  std::strcpy(b.stacks[CALL_SYSTEM_STACK][0].file, "sys.trs");
+  b.stacks[CALL_SYSTEM_STACK][0].offset = 24;
+  b.depths[CALL_SYSTEM_STACK] = 1;
+  b.openPageKey = -1;
+  b.captureSurface = -1;
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&b);
+  put("stateblock", "page", std::vector<uint8_t>(raw, raw + sizeof b));
+  b.layerCount[0] = 1;
+  b.layerKey[0][0] = 5;
+  b.layerRec[0][0][0] = 0x00100002;
+  b.layerRec[0][0][4] = 79;
+  put("stateblock", "composite", std::vector<uint8_t>(raw, raw + sizeof b));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +218,7 @@ int main(int argc, char** argv) {
   scripts(VLMR_SOURCE_DIR);
   pictures();
   lineTables();
+  stateBlocks();
   plans();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
