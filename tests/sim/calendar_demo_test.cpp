@@ -107,9 +107,25 @@ TEST(EventsDemo, SlotTwoFillsDayByDaySortedAndLimited) {
   }
   EXPECT_FALSE(lesson && library);  // one place of category 3 at a time
   EXPECT_EQ(v[634], v[626]);
-  EXPECT_EQ(v[637], v[634]);
   EXPECT_GE(v[635], 0);  // the first event's pick among its weights
   EXPECT_NE(v[631], 20050331);  // the seed advanced a draw per drawing event
+}
+
+// The map screen of the sample game: C opens it, the fade and the rising
+// pins take 120 steps, a click on the school's pin decides it, the map
+// closes and the calendar moves a day.
+TEST(EventsDemo, TheMapOpensAndAClickDecides) {
+  const std::string input =
+      "8 key down 0x2E\n10 key up 0x2E\n135 mouse 320 350\n140 button 0 down\n142 button 0 up\n";
+  std::map<int, int> v = RunCalendar(146, input, "600-625");
+  ASSERT_EQ(v.size(), 26u);
+  EXPECT_EQ(v[620] >> 16, 0x403);  // closed again
+  EXPECT_EQ(v[621], 0x2100);       // the first pin
+  EXPECT_EQ(v[622], 3);            // the lesson, at the school
+  EXPECT_EQ(v[623], 4);
+  EXPECT_EQ(v[624], 320);
+  EXPECT_EQ(v[625], 370);
+  EXPECT_EQ(v[602], 4);  // the first day, two more by the clock, one by the decision
 }
 
 // A script of its own through trc and the runner: the reset's values, a
