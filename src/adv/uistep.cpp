@@ -304,6 +304,7 @@ void contextStep(int m) {
   const bool ctxInput = (hf & 2) && !(hf & 0x20);
   bool hitSwitch = true;
   Taken taken;
+  CObj* objects[MENU_ITEMS] = {};  // no script runs within the step: the objects stay
   const int firstAction = gInput.any ? std::countr_zero(gInput.any) : 0;
   for (int k = 0; k < MENU_ITEMS; ++k) {
     int32_t* it = MenuItem(m, k);
@@ -319,6 +320,7 @@ void contextStep(int m) {
     const int32_t kind = it[MI_KIND];
     const int32_t d = linkOf(it, 0x8000000, k), hm = linkOf(it, 0x40000000, k);
     CObj* o = CObjGet(it[MI_OBJECT]);
+    objects[k] = o;
     const bool input = ctxInput && (f & 2) && !(f & 0x20) && o;
     if (input && hitSwitch && hitKind(kind)) hitTest(it, o, &hitSwitch);
     if (o && hoverKind(kind) && MenuItem(m, d)[MI_HIT] > 0) {
@@ -339,9 +341,8 @@ void contextStep(int m) {
     if (input) runBindings(m, k, taken);
   }
   for (int k = 0; k < MENU_ITEMS; ++k) {
-    int32_t* it = MenuItem(m, k);
-    CObj* o = CObjGet(it[MI_OBJECT]);
-    if ((u(it[MI_FLAGS]) & 1) && o && animKind(it[MI_KIND])) animate(m, k, o);
+    const int32_t* it = MenuItem(m, k);
+    if (objects[k] && animKind(it[MI_KIND])) animate(m, k, objects[k]);
   }
 }
 }  // namespace
