@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "adv/cursor.h"
 #include "gfx/render.h"
+#include "input/input.h"
 #include "render_fixture.h"
 #include "shell/frame.h"
 
@@ -123,3 +125,27 @@ TEST_F(Cursors, WithoutTheSheetsNoCursorIsDrawn) {
 }
 
 }  // namespace
+
+// The pass's mouse cursor comes from the cursor module: drawn at the mouse
+// while the mouse mode wants it, and gone (with a full redraw) once it
+// does not.
+TEST_F(Cursors, MouseCursorOfTheCursorModuleIsDrawnAtTheMouse) {
+  RENsetMouseCursor(CursorCollect);
+  CursorReset();
+  CursorKindMap[0] = 1;
+  ActionState.mouseX = 100;
+  ActionState.mouseY = 90;
+  MouseShown = 1;
+  RENresetDirtyRects();
+  ASSERT_EQ(RENdrawCursors(0), 1);
+  EXPECT_EQ(PxAt(SURF_BACK, 100, 90), kC);  // kind 1 has its hot spot at (4, 4)
+  EXPECT_EQ(PxAt(SURF_BACK, 103, 93), kC);
+  EXPECT_EQ(PxAt(SURF_BACK, 95, 87), kBack);
+  MouseShown = 0;
+  FullRedraw = 0;
+  RENresetDirtyRects();
+  EXPECT_EQ(RENdrawCursors(0), 0);
+  EXPECT_EQ(PxAt(SURF_BACK, 100, 90), kBack);  // the save-under is put back
+  EXPECT_EQ(FullRedraw, 1);
+  RENsetMouseCursor(nullptr);
+}
