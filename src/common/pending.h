@@ -15,7 +15,7 @@
   X("button layer (adv/absent_buttons.cpp)", "adv") \
   X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
-  X("state block: message windows, name plates, menus, stand slots, AutoDB and map objects kept as zero words", "adv") \
+  X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
