@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/blit/blit.h"
+#include "text/text.h"
 #include "gfx/blit/half.h"
 #include "bench_surfaces.h"
 #include "gfx/surface.h"
@@ -189,7 +190,7 @@ void BM_ScaledCopy_PixmanNearestSrc(benchmark::State& s) { Pixman(s, PIXMAN_OP_S
 // copies of the output's bytes in the same run (it reads four samples a pixel).
 void BM_Half_Row49(benchmark::State& state) {
   TheSetup();
-  MsgSmoothOff = 0;
+  SmoothOffNow = 0;
   SurfRect clip{0, 0, kW, kH};
   double rowSeconds = 0, copySeconds = 0;
   for (auto _ : state) {

@@ -56,8 +56,8 @@ void Setting(VMargs* a) {
       VMvarSet(4, CmdInt(a, 0));
       CursorLoad(CursorCurName);
       return;
-    case 0x10: MsgDefaultStyle = CmdInt(a, MsgDefaultStyle); return;  // the text size setting
-    case 0x11: TextSmoothOff = CmdInt(a, 1) == 0 ? 1 : 0; return;
+    case 0x10: TextSizeSetting = CmdInt(a, TextSizeSetting); return;  // the text size setting
+    case 0x11: SmoothOffSetting = CmdInt(a, 1) == 0 ? 1 : 0; return;
     case 0x12:
       // The reading settings themselves are set from these variables by the
       // text module (see common/pending.h).

@@ -170,8 +170,8 @@ void cmdCAdjMsg(VMargs* a) {
   CObj* o = CmdObj(CmdInt(a, -1));
   const int32_t x = CmdInt(a, 0), y = CmdInt(a, 0);
   if (VMreplayGuard() || !o) return;
-  // Text drawn without smoothing is drawn at double size.
-  const uint32_t f = TextSmoothOff ? 2 : 1;
+  // While text is smoothed it is drawn at double size.
+  const uint32_t f = SmoothOffSetting == 0 ? 2 : 1;
   const auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
   o->srcX = static_cast<int32_t>((u(o->srcX) - u(x)) * f + u(x));
   o->srcY = static_cast<int32_t>((u(o->srcY) - u(y)) * f + u(y));

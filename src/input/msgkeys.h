@@ -12,6 +12,8 @@ struct MsgKeyMaskSet {
   uint32_t ks;      // stop skip
   uint32_t ka;      // auto toggle
   uint32_t kx;      // stop auto
+  uint32_t kShow;   // show the rest of the text at once (repeat word)
+  uint32_t kPage;   // end a page wait (repeat word)
 };
 
 struct MsgHideRec {
@@ -24,11 +26,14 @@ extern int32_t MsgKeyEnable;  // groups in force, 0xCF by default
 extern MsgHideRec MsgHideState;
 
 constexpr MsgKeyMaskSet MSGKEY_DEFAULTS = {0x400000, 0x110000, 0x8000, 0x110000, 0, 0x120000,
-                                           0,        0x140000, 0xA03F, 0x2000,   0xA03F};
+                                           0,        0x140000, 0xA03F, 0x2000,   0xA03F,   0xA010,
+                                           0xA010};
 constexpr int32_t MSGKEY_ENABLE_DEFAULT = 0xCF;
 
 // Groups of MsgKeyEnable.
 enum MsgKeyGroups : int32_t {
+  MSGKEY_SHOW_AT_ONCE = 0x1,
+  MSGKEY_PAGE_WAIT = 0x2,
   MSGKEY_SKIP_KEYS = 0x4,   // hold-to-skip and skip toggles
   MSGKEY_STOP_SKIP = 0x8,
   MSGKEY_AUTO_KEY = 0x40,

@@ -25,6 +25,7 @@
 #include "sound/bgm.h"
 #include "sound/cmd_snd.h"
 #include "text/font.h"
+#include "text/msgwin.h"
 
 namespace {
 constexpr uint32_t kOperand = CTX_OPERAND | CTX_ESC_OPERAND;
@@ -302,7 +303,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MouseReset", PARSE_CMD, cmdMouseReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 265 cmdMouseReset
     {"CurCtrl", PARSE_CMD, cmdCurCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 266 cmdCurCtrl
     {"FontCtrl", PARSE_CMD, cmdFontCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 267
-    {"TSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268 cmdTSet
+    {"TSet", PARSE_CMD, cmdTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268
     {"MsgKeySet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
     {"MsgKeySts", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts
     {"MsgCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 271 cmdMsgCSet

@@ -52,7 +52,7 @@ struct CObj {
   int32_t taskSlot;      // 47: slot id of that script
   uint32_t taskPC;       // 48: byte offset into the slot's code, COBJ_NOPOS none
   int32_t unused49;      // 49
-  uint32_t msgPending;   // 50: text position of an unfinished MsgOut, 0 none
+  uint32_t msgText;   // 50: text position of an unfinished MsgOut, 0 none
   int32_t msgWindow;     // 51
   int32_t waitCounter;   // 52: ms
   int32_t loopTarget;    // 53
@@ -68,7 +68,7 @@ static_assert(offsetof(CObj, ratio) == 10 * 4 && offsetof(CObj, scaleX) == 17 * 
 static_assert(offsetof(CObj, shown) == 23 * 4 && offsetof(CObj, tone) == 28 * 4);
 static_assert(offsetof(CObj, colourKey) == 32 * 4 && offsetof(CObj, work) == 33 * 4);
 static_assert(offsetof(CObj, taskName) == 39 * 4 && offsetof(CObj, taskSlot) == 47 * 4);
-static_assert(offsetof(CObj, taskPC) == 48 * 4 && offsetof(CObj, msgPending) == 50 * 4);
+static_assert(offsetof(CObj, taskPC) == 48 * 4 && offsetof(CObj, msgText) == 50 * 4);
 static_assert(offsetof(CObj, waitCounter) == 52 * 4 && offsetof(CObj, showDepth) == 55 * 4);
 static_assert(offsetof(CObj, overlayType) == 60 * 4 && offsetof(CObj, overlayLink) == 61 * 4);
 

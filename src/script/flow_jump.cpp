@@ -41,7 +41,7 @@ void cmdConnect(VMargs* a) {
     sys->taskPC = ScrSlotCodeOffset(slot, entry);
     CObjSetTaskName(sys, s ? s->baseName : "");
     sys->taskSlot = slot;
-    sys->msgPending = 0;
+    sys->msgText = 0;
   }
 }
 

@@ -176,7 +176,7 @@ int VMloadSystemTask(const char* name) {
   if (!sys) sys = CObjAlloc(COBJ_SYSTEM);
   const ScrSlot* s = ScrSlotGet(slot);
   sys->taskPC = ScrSlotCodeOffset(slot, ScrSlotEntry(slot));
-  sys->msgPending = 0;
+  sys->msgText = 0;
   VM.curSlot = slot;
   CObjSetTaskName(sys, s->baseName);
   sys->taskSlot = slot;

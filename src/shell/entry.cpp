@@ -62,9 +62,9 @@ int32_t StartUp(const ShellOptions& options) {
   GlobalSaveRead();
   FullScreen = GblFlagTest(21);
   VMvarSet(9, GblValGet(32));
-  TextSmoothOff = GblValGet(32) == 0 ? 1 : 0;
+  SmoothOffSetting = GblValGet(32) == 0 ? 1 : 0;
   VMvarSet(8, GblValGet(31));
-  MsgDefaultStyle = GblValGet(31);
+  TextSizeSetting = GblValGet(31);
 
   InputEnableKeyboard = 1;
   InputEnableMouse = 1;

@@ -173,9 +173,9 @@ TEST_F(SystemTest, CfgCtrlTableAndSettings) {
   RunCmd(cmdCfgCtrl, {0xFF00, 0x40, 5});
   EXPECT_EQ(CfgSkipRedrawInterval, 5);
   RunCmd(cmdCfgCtrl, {0xFF00, 0x11, 0});
-  EXPECT_EQ(TextSmoothOff, 1);
+  EXPECT_EQ(SmoothOffSetting, 1);
   RunCmd(cmdCfgCtrl, {0xFF00, 0x10, 18});
-  EXPECT_EQ(MsgDefaultStyle, 18);
+  EXPECT_EQ(TextSizeSetting, 18);
   RunCmd(cmdCfgCtrl, {0xFF00, 0x12, 1, 2, 3, 4, 5, 6, 7, 8});
   EXPECT_EQ(GlobalVars[15], 1);
   EXPECT_EQ(GlobalVars[22], 8);

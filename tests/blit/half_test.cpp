@@ -8,6 +8,7 @@
 #include "gfx/blit/blit.h"
 #include "gfx/blit/half.h"
 #include "gfx/blit/rows.h"
+#include "text/text.h"
 
 using namespace blittest;
 
@@ -16,12 +17,12 @@ namespace {
 class BlitHalf : public testing::Test {
  protected:
   void SetUp() override {
-    MsgSmoothOff = 0;
+    SmoothOffNow = 0;
     Make(1, 40, 20, SURF_ASK_DEVICE);
     Make(2, 70, 30);
   }
   void TearDown() override {
-    MsgSmoothOff = 0;
+    SmoothOffNow = 0;
     BLTsetScalarPath(0);
   }
   int32_t Half(SurfRect s, SurfRect d, const SurfRect* dclip, uint32_t key, const SurfRect* sclip = nullptr) {
@@ -105,7 +106,7 @@ TEST_F(BlitHalf, SmoothingOffCopiesTheTopLeftQuarter) {
   std::mt19937 rng(9);
   Random(2, &rng);
   Fill(1, 0);
-  MsgSmoothOff = 1;
+  SmoothOffNow = 1;
   SurfRect clip{0, 0, 40, 20};
   ASSERT_EQ(Half({6, 2, 17, 10}, {1, 1, 0, 0}, &clip, 0xFFFFFF), 1);
   for (int y = 0; y < 20; ++y) {

@@ -187,11 +187,11 @@ TEST(MessageAndScreenCommands, AdjMsgDoublesBySmoothing) {
   const struct {
     int32_t smoothOff;
     std::vector<int32_t> want;
-  } cases[] = {{1, {120, 70, 80, 40}}, {0, {110, 60, 80, 40}}};
+  } cases[] = {{0, {120, 70, 80, 40}}, {1, {110, 60, 80, 40}}};
   for (const auto& c : cases) {
     CObj* o = Made(5);
     o->srcX = 110, o->srcY = 60, o->srcW = 40, o->srcH = 20;
-    TextSmoothOff = c.smoothOff;
+    SmoothOffSetting = c.smoothOff;
     RunCmd(cmdCAdjMsg, {5, 100, 50});
     EXPECT_EQ((std::vector<int32_t>{o->srcX, o->srcY, o->srcW, o->srcH}), c.want) << c.smoothOff;
     EXPECT_EQ(o->changed, 0);

@@ -100,11 +100,6 @@ int32_t BLTpendingRow(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstCli
                       int32_t extValue0, int32_t reserved10, int32_t reserved11, const int32_t* extValues,
                       const int32_t* toneOffsets, int32_t reserved14, uint32_t colourKey);
 
-// The message-text smoothing switch that the half-size row reads (0:
-// smoothing on, text drawn at twice its size and halved). The message
-// settings write it.
-extern int32_t MsgSmoothOff;
-
 // Name of a table row's function ("BLTgeneric", "BLTfill", ...), for the
 // list of pending pieces and diagnostics; null outside the table.
 const char* BLTrowName(int32_t row);

@@ -9,8 +9,8 @@
 #include "gfx/blit/half.h"
 #include "gfx/blit/rows.h"
 #include "gfx/blit/validate.h"
+#include "text/text.h"
 
-int32_t MsgSmoothOff = 0;
 
 namespace {
 
@@ -123,7 +123,7 @@ int32_t BLThalf(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
   const BltRect s = BLTrect(*srcRect);
   const int64_t w2 = (s.right - s.left) / 2, h2 = (s.bottom - s.top) / 2;
   BltRect d{dstRect->left, dstRect->top, dstRect->left + w2, dstRect->top + h2};
-  if (MsgSmoothOff != 0) {
+  if (SmoothOffNow != 0) {
     SurfRect quarterDst{dstRect->left, dstRect->top, Clamp32(d.right), Clamp32(d.bottom)};
     SurfRect quarterSrc{srcRect->left, srcRect->top, Clamp32(s.left + w2), Clamp32(s.top + h2)};
     return BLTgeneric(dstSurf, &quarterDst, dstClip, dstWeights, srcSurf, &quarterSrc, srcClip, srcWeights, extValue0,
