@@ -25,6 +25,7 @@
 #include "sound/bgm.h"
 #include "sound/cmd_snd.h"
 #include "text/font.h"
+#include "text/msgout.h"
 #include "text/msgwin.h"
 
 namespace {
@@ -35,9 +36,9 @@ constexpr uint32_t kAfter = CTX_AFTER | CTX_ESC_AFTER;
 // Rows whose handler belongs to a module still to be built point at
 // cmdPending; the comment names the handler that replaces it.
 constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
-    {"MsgOut", PARSE_CMD, cmdPending, 0x10101, 0, 0, PREC_OPEN, 0, 1, 1, 0},  // 0 cmdMsgOut
-    {"{", PARSE_CMD, cmdPending, 0x10101, 1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 1 cmdBlockOpen
-    {"}", PARSE_CMD, cmdPending, 0x10101, 2, CTX_TEXT | CTX_TEXTRUN | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_END, 0, 0, 0, 0},  // 2 cmdBlockClose
+    {"MsgOut", PARSE_CMD, cmdMsgOut, 0x10101, 0, 0, PREC_OPEN, 0, 1, 1, 0},  // 0
+    {"{", PARSE_CMD, cmdBlockOpen, 0x10101, 1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 1
+    {"}", PARSE_CMD, cmdBlockClose, 0x10101, 2, CTX_TEXT | CTX_TEXTRUN | CTX_ESC_AFTER | CTX_ESC_OPERAND, PREC_END, 0, 0, 0, 0},  // 2
     {";", PARSE_CMD, cmdStmtEnd, 0x10101, 3, CTX_STATEMENT | CTX_AFTER | CTX_OPERAND, PREC_END, 0, 0, 0, 0},  // 3
     {"(", PARSE_CMD, opIdentity, 0x20101, 4, kOperand, PREC_OPEN, 0, 0, SCR_ANY_RIGHT, 1},  // 4 opIdentity
     {"[", PARSE_CMD, opAdd, 0x101, 5, kAfter, PREC_OPEN, 1, 1, 1, 1},  // 5 opAdd
@@ -89,7 +90,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"%BitSHR(", PARSE_CMD, fnBitSHR, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 51 fnBitSHR
     {"\\Shadow(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 52
     {"\\ShadowR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 53
-    {"\\FontCol(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54
+    {"\\FontCol(", PARSE_CMD, escFontCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54
     {"\\R(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 55
     {"\\RA(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 56
     {"\\FaceInit(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 34, 34, 0},  // 57
@@ -101,7 +102,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\Voice(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 63
     {"\\Efc(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 64
     {"\\EfcR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 65
-    {"\\Col(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 2, 0},  // 66
+    {"\\Col(", PARSE_CMD, escCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 2, 0},  // 66
     {"\\ColS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 4, 0},  // 67
     {"\\ColF(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 11, 0},  // 68
     {"\\DifTbl(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 10, 10, 0},  // 69
@@ -113,7 +114,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\StandM(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
     {"\\StandW(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
     {"\\StandE(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 77
-    {"\\TextWait(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 78
+    {"\\TextWait(", PARSE_CMD, escTextWait, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 78
     {"\\msr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 79
     {"\\ms", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 80
     {"\\mdr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 81
@@ -129,8 +130,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\eh", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91
     {"\\e", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 92
     {"\\ea", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 93
-    {"\\w", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 94
-    {"\\r", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 95
+    {"\\w", PARSE_CMD, escShowAll, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 94
+    {"\\r", PARSE_CMD, escShowTyped, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 95
     {"\\vw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 96
     {"\\va", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 97
     {"\\v", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 98

@@ -80,6 +80,9 @@ void FontClearConfig();
 
 // The font of a style: its entry's normal or double font, 0 when none.
 int FontOfStyle(int style, int doubleSize);
+// The font for styles without one: the first listed face at 16 x 8
+// (32 x 16 doubled), made with the table; 0 when no face is listed.
+int FontDefault(int doubleSize);
 
 // The table as text, UTF-8: "face I NAME", "font S Z I K H MW DH DMW" for
 // every entry holding a font, "style N S Z", one a line.

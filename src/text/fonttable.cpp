@@ -16,6 +16,10 @@ StyleFontRec StyleFontMap[FONT_STYLES];
 FontEntry FontTable[FONT_SETS][FONT_SIZES] = {};
 
 namespace {
+int gDefaultFonts[2] = {};  // normal, double
+}  // namespace
+
+namespace {
 
 // Heights beyond these make no font (the double font's is twice the row's).
 constexpr int kMaxNormalHeight = 1024;
@@ -152,11 +156,19 @@ void FontBuildTable() {
     }
   }
   if (!missing.empty()) PLATdebugOutput("FontBuildTable: no face for font sets" + missing + "\n");
+  if (!FontFaceList.empty()) {
+    gDefaultFonts[0] = PLATfontOpen(0, {16, 8, 400, 0, 0});
+    gDefaultFonts[1] = PLATfontOpen(0, {32, 16, 400, 0, 0});
+  }
 }
 
 void FontFreeAll() {
   for (auto& row : FontTable)
     for (FontEntry& e : row) CloseEntry(&e);
+  for (int& f : gDefaultFonts) {
+    if (f) PLATfontClose(f);
+    f = 0;
+  }
   FontFaceList.clear();
   FontFaceList.shrink_to_fit();
 }
@@ -185,6 +197,8 @@ int FontOfStyle(int style, int doubleSize) {
   const FontEntry& e = FontTable[m.set][m.size];
   return doubleSize ? e.doubleFont : e.normalFont;
 }
+
+int FontDefault(int doubleSize) { return gDefaultFonts[doubleSize ? 1 : 0]; }
 
 std::string FontReport() {
   std::string out;

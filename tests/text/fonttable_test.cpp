@@ -170,7 +170,12 @@ TEST_F(FontTableFake, FittingVisitsWidthsFeedsHeightBackAndStops) {
     Ctrl({0, 0x112, 0, std::string("F")});
     Ctrl({0, 0x121, 0, c.h, c.w});
     FontBuildTable();
-    const auto& got = PLATfontFakeRequests();
+    // The table's own default font for styles without one comes last.
+    std::vector<PFontSizeRequest> got = PLATfontFakeRequests();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2].height, 16);
+    EXPECT_EQ(got.back().width, 16);
+    got.resize(got.size() - 2);
     if (i == 2) {
       // 14, 12, ... 2 for the double font, then 7, 6, ... 1.
       ASSERT_EQ(got.size(), 14u);

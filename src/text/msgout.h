@@ -1,0 +1,13 @@
+// Handlers of the message blocks, the typewriter and the escapes built here.
+#pragma once
+
+struct VMargs;
+
+void cmdBlockOpen(VMargs* a);   // "{"
+void cmdBlockClose(VMargs* a);  // "}"
+void cmdMsgOut(VMargs* a);
+void escTextWait(VMargs* a);   // \TextWait(
+void escShowAll(VMargs* a);    // \w
+void escShowTyped(VMargs* a);  // \r
+void escFontCol(VMargs* a);    // \FontCol(
+void escCol(VMargs* a);        // \Col(

@@ -1,0 +1,178 @@
+// Text drawing into the message windows' surfaces through the font service.
+#include "text/txtout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/sjis.h"
+#include "gfx/surface.h"
+#include "platform/font.h"
+#include "script/cobj.h"
+#include "text/font.h"
+#include "text/msgwin.h"
+#include "text/text.h"
+
+TextRects MsgTextRects = {};
+TextRects PageTextRects = {};
+uint32_t ColourTables[7][256] = {};
+int32_t ColourTableInUse = 0;
+
+namespace {
+
+// The rings: up the right side, along the top, down the left side and along
+// the bottom, starting at (r, r).
+struct ShadowTable {
+  int8_t v[80][2];
+};
+constexpr ShadowTable MakeShadowTable() {
+  ShadowTable t{};
+  int n = 0;
+  for (int r = 1; r <= 4; ++r) {
+    for (int y = r; y >= -r; --y) t.v[n][0] = static_cast<int8_t>(r), t.v[n++][1] = static_cast<int8_t>(y);
+    for (int x = r - 1; x >= -r; --x) t.v[n][0] = static_cast<int8_t>(x), t.v[n++][1] = static_cast<int8_t>(-r);
+    for (int y = -r + 1; y <= r; ++y) t.v[n][0] = static_cast<int8_t>(-r), t.v[n++][1] = static_cast<int8_t>(y);
+    for (int x = -r + 1; x <= r - 1; ++x) t.v[n][0] = static_cast<int8_t>(x), t.v[n++][1] = static_cast<int8_t>(r);
+  }
+  return t;
+}
+constexpr ShadowTable kShadows = MakeShadowTable();
+
+// One unit of a run: its bytes in the text, the bytes drawn and its columns.
+struct Unit {
+  int length;
+  const char* draw;
+  int drawLength;
+  int cols;
+};
+
+Unit UnitAt(const char* p) {
+  const bool next = p[1] != 0;
+  if ((*p == '#' || *p == '\\') && next) return Unit{2, p + 1, 1, 1};
+  if (SjisIsLead(*p) && next) return Unit{2, p, 2, 2};
+  return Unit{1, p, 1, 1};
+}
+
+void Widen(TextRects* r, bool start, int32_t x, int32_t y, int32_t top, int32_t bottom) {
+  if (start) {
+    r->top = std::min(r->top, top);
+    r->left = std::min(r->left, x);
+    if (y < r->startY) r->startY = y, r->startX = x;
+    else if (y == r->startY) r->startX = std::min(r->startX, x);
+  } else {
+    r->right = std::max(r->right, x);
+    r->bottom = std::max(r->bottom, bottom);
+    if (bottom > r->endBottom) r->endBottom = bottom, r->endX = x;
+    else if (bottom == r->endBottom) r->endX = std::max(r->endX, x);
+  }
+}
+
+struct Pass {
+  int font, markFont;
+  int32_t colour, back;          // colour numbers of the characters
+  int32_t markColour, markBack;  // and of the mark
+};
+
+struct Drawer {
+  MsgWinRec* w;
+  PFontTarget target;
+  bool hasSurface;
+  int f;
+  int markWidth, markRaise;
+
+  void Draw(const char* text, int32_t x, int32_t y, const Pass& pass) {
+    uint32_t rgb = 0, back = 0, markRgb = 0, markBack = 0;
+    const bool ink = TxtColour(pass.colour, &rgb), opaque = TxtColour(pass.back, &back);
+    const bool markInk = TxtColour(pass.markColour, &markRgb), markOpaque = TxtColour(pass.markBack, &markBack);
+    for (const char* p = text; *p;) {
+      const Unit u = UnitAt(p);
+      const int32_t advance = ((w->pitch * u.cols + 1) / 2) * f;
+      if (hasSurface && pass.markFont && (markInk || markOpaque))
+        PLATfontDrawSjis(pass.markFont, target, x + (advance - markWidth) / 2, y - markRaise, w->rubyMark,
+                         std::strlen(w->rubyMark), markInk ? markRgb : markBack, markOpaque, markBack);
+      if (hasSurface && pass.font && (ink || opaque))
+        PLATfontDrawSjis(pass.font, target, x, y, u.draw, static_cast<size_t>(u.drawLength), ink ? rgb : back,
+                         opaque, back);
+      x += advance;
+      w->column += u.cols;
+      w->cursorX += advance;
+      p += u.length;
+    }
+  }
+};
+
+int StyleFont(int32_t style, int doubleSize) {
+  const int font = FontOfStyle(style, doubleSize);
+  return font ? font : FontDefault(doubleSize);
+}
+
+}  // namespace
+
+const int8_t ShadowOffsetTable[80][2] = {
+#define E(i) {kShadows.v[i][0], kShadows.v[i][1]}
+#define E8(i) E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7)
+    E8(0), E8(8), E8(16), E8(24), E8(32), E8(40), E8(48), E8(56), E8(64), E8(72)
+#undef E8
+#undef E
+};
+
+int TxtColour(int32_t n, uint32_t* rgb) {
+  if (n < 0 || n > 255) return 0;
+  const int32_t t = ColourTableInUse >= 0 && ColourTableInUse < 7 ? ColourTableInUse : 0;
+  *rgb = ColourTables[t][n] & 0xFFFFFF;
+  return 1;
+}
+
+int TxtDrawScale(const CObj* cell) { return cell && cell->effectKind == 18 && SmoothOffNow == 0 ? 2 : 1; }
+
+int TxtIsReplayTarget() { return 0; }
+
+void TxtOutA(const char* text) {
+  MsgWinRec* w = CurrentMsgWin;
+  if (!w || !text) return;
+  const CObj* cell = CObjGet(CurrentMsgWinCell);
+  if (!cell) return;
+  // The window's surface becomes a bitmap cleared to the key the first time
+  // text goes into it.
+  const int32_t s = cell->source;
+  SurfRec* sr = (s >= 0 && s < 1000) ? SurfTable[s] : nullptr;
+  if (sr && !(sr->flags & SURF_DIB)) {
+    DXGLcreateSurfNo(s, sr->width, sr->height, 0);
+    DXGLfillRect(s, nullptr, cell->colourKey);
+    sr = SurfTable[s];
+  }
+  Drawer d{w, {}, sr && sr->pixels, TxtDrawScale(cell), 0, 0};
+  if (d.hasSurface)
+    d.target = PLATfontTarget(reinterpret_cast<uint32_t*>(sr->pixels), sr->pitch / 4, sr->width, sr->height);
+  const int f = d.f;
+  const bool mark = w->rubyMark[0] != 0;
+  d.markWidth = w->rubyPitch * f;
+  d.markRaise = w->rubyLineHeight * f;
+  const int font = StyleFont(w->style, f == 2), markFont = mark ? StyleFont(w->rubyStyle, f == 2) : 0;
+
+  // Shadow or outline pass; its copies take the background, so the main
+  // pass paints none over them.
+  bool firstPass = true;
+  if ((w->winFlags & 1) && w->curText.shadowFirst >= 0) {
+    const int32_t column = w->column, cursorX = w->cursorX, line = w->line, cursorY = w->cursorY;
+    const int32_t last = std::min(w->curText.shadowLast, 79);
+    const Pass shadow{font, markFont, w->curText.shadowColour, w->curText.backColour, w->curRuby.shadowColour,
+                      w->curRuby.backColour};
+    for (int32_t e = w->curText.shadowFirst; e <= last; ++e) {
+      d.Draw(text, ShadowOffsetTable[e][0] * f + cell->srcX + w->cursorX,
+             ShadowOffsetTable[e][1] * f + cell->srcY + w->cursorY, shadow);
+      w->column = column, w->cursorX = cursorX, w->line = line, w->cursorY = cursorY;
+    }
+    firstPass = false;
+  }
+  const Pass main{font, markFont, w->curText.textColour, firstPass ? w->curText.backColour : -1,
+                  w->curRuby.textColour, firstPass ? w->curRuby.backColour : -1};
+  if (*text) {
+    for (TextRects* r : {&MsgTextRects, &PageTextRects})
+      Widen(r, true, w->cursorX / f, w->cursorY / f, mark ? (w->cursorY - d.markRaise) / f : r->top, 0);
+  }
+  d.Draw(text, cell->srcX + w->cursorX, cell->srcY + w->cursorY, main);
+  if (*text) {
+    for (TextRects* r : {&MsgTextRects, &PageTextRects})
+      Widen(r, false, w->cursorX / f, 0, 0, w->cursorY / f + w->lineHeight);
+  }
+}

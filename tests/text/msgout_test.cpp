@@ -1,0 +1,204 @@
+// Text drawing and the typewriter: units and advances, extents, the shadow
+// rings, surfaces, and the pace of MsgOut.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gfx/surface.h"
+#include "input/modeword.h"
+#include "platform/font.h"
+#include "script/args.h"
+#include "script/cobj.h"
+#include "script/vm.h"
+#include "text/font.h"
+#include "text/msgout.h"
+#include "text/msgwin.h"
+#include "text/text.h"
+#include "text/txtout.h"
+
+namespace {
+
+const PFontFakeFace kFake[] = {{{"Fake", nullptr, nullptr, nullptr}, 1000, 800, 200, 500, 1000}};
+
+class TextOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PLATfontUseFake(kFake, 1);
+    FontBuildTable();  // no sets: every style takes the default font
+    std::memset(MsgWin, 0, sizeof MsgWin);
+    MsgTextRects = PageTextRects = TextRects{1 << 30, 1 << 30, -(1 << 30), -(1 << 30), 0, 1 << 30, 0, -(1 << 30)};
+    task = CObjAlloc(COBJ_SYSTEM);
+    VM.curTask = task;
+    VM.curTaskIndex = COBJ_SYSTEM;
+    DXGLcreateSurfNo(60, 200, 80, SURF_HEAP);
+    cell = CObjAlloc(60);
+    cell->source = 60;
+    cell->colourKey = 0x00FF00FF;
+    win = &MsgWin[0];
+    win->id = 60;
+    win->pitch = 21;
+    win->lineHeight = 20;
+    win->curText = TextAttr{1, -1, 2, -1, -1, 0, 0};
+    ColourTables[0][1] = 0xFFFFFF;
+    ColourTables[0][2] = 0x0000FF;
+    ColourTables[0][3] = 0x00FF00;
+    CurrentMsgWin = win;
+    CurrentMsgWinCell = 60;
+  }
+  void TearDown() override {
+    CObjFree(60);
+    CObjFree(COBJ_SYSTEM);
+    VM.curTask = nullptr;
+    DXGLreleaseSurfNo(60);
+    FontShutdown();
+    PLATfontUseFake(nullptr, 0);
+  }
+  uint32_t Px(int x, int y) { return reinterpret_cast<uint32_t*>(SurfTable[60]->pixels)[y * SurfTable[60]->pitch / 4 + x]; }
+  CObj* task = nullptr;
+  CObj* cell = nullptr;
+  MsgWinRec* win = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextOut, UnitsAdvanceByPitchAndScale) {
+  struct Case {
+    const char* text;
+    int columns, advance;
+  } cases[] = {{"\x82\xA0", 2, 21}, {"a", 1, 11}, {"\\#", 1, 11}, {"#", 1, 11}, {"\\", 1, 11},
+               {"\x82", 1, 11}, {"ab\x82\xA0", 4, 43}, {"", 0, 0}};
+  for (int f = 1; f <= 2; ++f) {
+    cell->effectKind = f == 2 ? 18 : 0;
+    for (const Case& c : cases) {
+      win->cursorX = 10 * f;
+      win->column = 0;
+      TxtOutA(c.text);
+      EXPECT_EQ(win->column, c.columns) << c.text << " f " << f;
+      EXPECT_EQ(win->cursorX, 10 * f + c.advance * f) << c.text << " f " << f;
+    }
+  }
+  // Extents are in screen units: the last non-empty run ended at 10 + 43.
+  EXPECT_EQ(MsgTextRects.left, 10);
+  EXPECT_EQ(MsgTextRects.right, 10 + 43);
+  EXPECT_EQ(MsgTextRects.bottom, 20);
+  EXPECT_EQ(PageTextRects.endX, 10 + 43);
+  // The heap surface became a bitmap cleared to the cell's key.
+  EXPECT_TRUE(SurfTable[60]->flags & SURF_DIB);
+}
+
+TEST_F(TextOut, ShadowRingsAndBackgroundsInTheShadowPassOnly) {
+  const int8_t ring1[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(ShadowOffsetTable[i][0], ring1[i][0]) << i;
+    EXPECT_EQ(ShadowOffsetTable[i][1], ring1[i][1]) << i;
+  }
+  EXPECT_EQ(ShadowOffsetTable[8][0], 2);
+  EXPECT_EQ(ShadowOffsetTable[8][1], 2);
+  EXPECT_EQ(ShadowOffsetTable[79][0], 3);
+  EXPECT_EQ(ShadowOffsetTable[79][1], 4);
+
+  // An outline (ring 1) with a back colour: the box only under the copies,
+  // the ink on top, alpha 0.
+  win->winFlags = 1;
+  win->curText = TextAttr{1, 3, 2, -1, -1, 0, 7};
+  win->cursorX = 20, win->cursorY = 10;
+  TxtOutA("a");
+  EXPECT_EQ(Px(21, 11), 0xFFFFFFu);  // the box glyph's corner in the text colour
+  EXPECT_EQ(Px(20, 10), 0x00FF00u);  // each copy's box covers the copies before it
+  EXPECT_EQ(Px(25, 15), 0x00FF00u);
+  EXPECT_EQ(Px(150, 60), 0x00FF00FFu);
+  // Without a back colour the outline stays: the copy one pixel up and left.
+  win->curText = TextAttr{1, -1, 2, -1, -1, 0, 7};
+  win->cursorX = 60, win->cursorY = 10;
+  TxtOutA("a");
+  EXPECT_EQ(Px(60, 10), 0x0000FFu);
+  EXPECT_EQ(Px(61, 11), 0xFFFFFFu);
+  EXPECT_EQ(Px(63, 15), 0x00FF00FFu);
+  // shadowFirst -1: no shadow pass although bit 0 is set; the main pass
+  // takes the background then.
+  win->curText = TextAttr{1, 3, 2, -1, -1, -1, 7};
+  win->cursorX = 100, win->cursorY = 10;
+  TxtOutA("a");
+  EXPECT_EQ(Px(100, 10), 0x00FF00u);
+  EXPECT_EQ(Px(101, 11), 0xFFFFFFu);
+  // A colour outside 0-255 draws nothing.
+  win->curText = TextAttr{300, -1, 2, -1, -1, -1, 0};
+  win->cursorX = 150, win->cursorY = 40;
+  TxtOutA("a");
+  EXPECT_EQ(Px(151, 41), 0x00FF00FFu);
+  EXPECT_EQ(win->cursorX, 161);
+}
+
+namespace {
+
+// Runs MsgOut as the interpreter does within one logic step: again at once
+// on 0x200, until the next step on 0x201. Returns the flags that ended it.
+uint32_t Step(int32_t textIndex) {
+  for (int guard = 0; guard < 100; ++guard) {
+    VM.opTop = 0;
+    VMpushInt(nullptr, textIndex);
+    VMargs a = VMtakeArgs(1, 0, 0);
+    VM.resultFlags = 0;
+    cmdMsgOut(&a);
+    if (VM.resultFlags != 0x200) return VM.resultFlags;
+  }
+  return 0xFFFF;
+}
+
+void Open(int32_t id) {
+  VM.opTop = 0;
+  VMpushInt(nullptr, id);
+  VMargs a = VMtakeArgs(1, 1, 0);
+  cmdBlockOpen(&a);
+}
+
+}  // namespace
+
+TEST_F(TextOut, TypewriterPace) {
+  std::memcpy(reinterpret_cast<char*>(GlobalVars + 2000), "abcdefgh", 9);
+  ReadSettings.textWait[0] = 40;
+  Open(60);
+  EXPECT_EQ(task->msgWindow, 0);
+  EXPECT_EQ(win->charWait, 40);
+  std::vector<int> drawnAt;
+  for (int step = 1; step <= 16; ++step) {
+    const int before = win->column;
+    Step(2000);
+    if (win->column != before) drawnAt.push_back(step);
+  }
+  EXPECT_EQ(drawnAt, (std::vector<int>{4, 6, 9, 11, 14, 16}));
+
+  // charWait 10 from 16: a unit, then a yield with 22.
+  win->charWait = 10;
+  cell->waitCounter = 16;
+  const int before = win->column;
+  EXPECT_EQ(Step(2000), 0x201u);
+  EXPECT_EQ(win->column, before + 1);
+  EXPECT_EQ(cell->waitCounter, 22);
+
+  // \w: the rest at once; and while skipping likewise.
+  VMargs none = VMtakeArgs(0, 0, 0);
+  escShowAll(&none);
+  EXPECT_EQ(Step(2000), 0u);
+  EXPECT_EQ(win->column, 8);
+  EXPECT_EQ(task->msgText, 0u);
+  escShowTyped(&none);
+  EngineModeWord |= MODE_TEXT_AT_ONCE;
+  EXPECT_EQ(Step(2000), 0u);
+  EXPECT_EQ(win->column, 16);
+  EngineModeWord &= ~MODE_TEXT_AT_ONCE;
+  // \TextWait(0): at once; the accumulator is reset.
+  VM.opTop = 0;
+  VMpushInt(nullptr, 0);
+  VMargs tw = VMtakeArgs(1, 0, 0);
+  escTextWait(&tw);
+  EXPECT_EQ(cell->waitCounter, 0);
+  EXPECT_EQ(Step(2000), 0u);
+  EXPECT_EQ(win->column, 24);
+
+  // An id that no TSet made takes record 0.
+  task->msgWindow = 5;
+  Open(999);
+  EXPECT_EQ(task->msgWindow, 0);
+}
