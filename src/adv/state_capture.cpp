@@ -80,7 +80,7 @@ void CaptureObject(StateObject* out, uint32_t entry) {
   const bool named = own && strcasecmp(own->baseName, o->taskName) == 0 && o->taskName[0];
   const bool loaded = o->taskPC != COBJ_NOPOS && (named || StateSlotOfName(o->taskName) != 0);
   out->obj.taskPC = loaded ? o->taskPC : COBJ_NOPOS;
-  if (!loaded) out->obj.msgPending = 0;
+  if (!loaded) out->obj.msgText = 0;
   const CExtRec* ext = o->effectHandle ? CExtGet(o->effectHandle) : nullptr;
   if (ext) {
     out->ext = *ext;

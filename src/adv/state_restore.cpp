@@ -108,7 +108,7 @@ void RestoreObject(const StateObject& saved, int32_t n) {
     VM.curSlot = keep;
   } else {
     o->taskPC = COBJ_NOPOS;
-    o->msgPending = 0;
+    o->msgText = 0;
   }
   if (saved.obj.effectHandle != 0) {
     const int32_t h = CExtFind(n);
@@ -167,7 +167,7 @@ void RestartSystemTask(const StateBlock* b) {
   sys->taskSlot = slot;
   sys->taskPC = ScrSlotCodeOffset(slot, at);
   CObjSetTaskName(sys, s ? s->baseName : "");
-  sys->msgPending = 0;
+  sys->msgText = 0;
   --CallDepth[CALL_SYSTEM_STACK];
   std::memset(&CallStacks[CALL_SYSTEM_STACK][CallDepth[CALL_SYSTEM_STACK]], 0, sizeof(CallFrame));
   if (VM.curTaskIndex == COBJ_SYSTEM) VM.curSlot = slot;

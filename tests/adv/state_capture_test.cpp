@@ -63,20 +63,20 @@ TEST_F(StateGame, SavedObjectsEmptyUnloadedAndLoaded) {
   StateListSet(&SavedObjList, 11);  // a script no slot holds
   StateListSet(&SavedObjList, 12);  // listed, never made
   CObj* w = Walker(10, 8 * 7);
-  w->msgPending = 40;
+  w->msgText = 40;
   w->effectHandle = CExtFind(10);
   CExtGet(w->effectHandle)->values[3] = 55;
   CObj* lost = Walker(11, 8 * 3);
   CObjSetTaskName(lost, "gone");
-  lost->msgPending = 16;
+  lost->msgText = 16;
   StateCapture(0);
   const StateObject* o = GameState.objects;
   EXPECT_EQ(o[0].obj.taskPC, 8u * 7);
-  EXPECT_EQ(o[0].obj.msgPending, 40u);
+  EXPECT_EQ(o[0].obj.msgText, 40u);
   EXPECT_STREQ(o[0].obj.taskName, "walker");
   EXPECT_EQ(o[0].ext.values[3], 55);
   EXPECT_EQ(o[1].obj.taskPC, COBJ_NOPOS);
-  EXPECT_EQ(o[1].obj.msgPending, 0u);
+  EXPECT_EQ(o[1].obj.msgText, 0u);
   for (int i : {2, 3, 79}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(o[i].obj.source, -1);
