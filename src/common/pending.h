@@ -19,11 +19,8 @@
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("ILoadExec: the state load the scheduler carries out", "adv") \
-  X("VMinit, VMterm: glyph sheet", "text") \
   X("RENdrawCursors: the wait cursor of the message windows", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
-  X("FontCtrl glyph sub-codes 0x200 0x210 0x220 0x221 0x2FF: the special-glyph table", "text") \
-  X("Command rows, message windows: \\Shadow( \\ShadowR( \\R( \\RA( \\Efc( \\EfcR( \\ColS( \\ColF( \\DifTbl( \\DifCur( \\msr \\ms \\mdr \\md \\mr \\m \\$ \\xp \\xi \\x", "text") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
   X("Command rows, movies: MovieS", "sound") \

@@ -144,7 +144,10 @@ int RENobjectArgs(const CObj* o, int32_t target, const SurfRect* clip, DrawArgs*
 
 void RENdrawObject(int32_t target, int32_t index, const SurfRect* clip) {
   if (index < 0 || index >= COBJ_SYSTEM) return;
-  CObj* o = CObjGet(index);
+  RENdrawRecord(target, CObjGet(index), clip);
+}
+
+void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip) {
   DrawArgs d;
   if (!RENobjectArgs(o, target, clip, &d)) return;
   LastDrawnRect = d.dst;

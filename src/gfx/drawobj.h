@@ -45,3 +45,5 @@ int RENobjectArgs(const CObj* o, int32_t target, const SurfRect* clip, DrawArgs*
 // Draws cell object `index` into surface `target` (no alias numbers are
 // resolved), limited to `clip` when given.
 void RENdrawObject(int32_t target, int32_t index, const SurfRect* clip);
+// The same for a record outside the table (a scratch object).
+void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip);

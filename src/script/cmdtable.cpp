@@ -25,6 +25,7 @@
 #include "sound/bgm.h"
 #include "sound/cmd_snd.h"
 #include "text/font.h"
+#include "text/msgescapes.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 
@@ -88,11 +89,11 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"%Sqrt(", PARSE_CMD, fnSqrt, 0x100, -1, kOperand, PREC_OPEN, 0, 1, 1, 1},  // 49 fnSqrt
     {"%BitSHL(", PARSE_CMD, fnBitSHL, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 50 fnBitSHL
     {"%BitSHR(", PARSE_CMD, fnBitSHR, 0x100, -1, kOperand, PREC_OPEN, 0, 2, 2, 1},  // 51 fnBitSHR
-    {"\\Shadow(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 52
-    {"\\ShadowR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 53
+    {"\\Shadow(", PARSE_CMD, escShadow, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 52
+    {"\\ShadowR(", PARSE_CMD, escShadowR, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 3, 3, 0},  // 53
     {"\\FontCol(", PARSE_CMD, escFontCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54
-    {"\\R(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 55
-    {"\\RA(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 56
+    {"\\R(", PARSE_CMD, escR, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 55
+    {"\\RA(", PARSE_CMD, escRA, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 56
     {"\\FaceInit(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 34, 34, 0},  // 57
     {"\\FaceConv(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 7, 7, 0},  // 58
     {"\\Face(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 59
@@ -100,13 +101,13 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\NameR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 61
     {"\\NameGet(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 62
     {"\\Voice(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 63
-    {"\\Efc(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 64
-    {"\\EfcR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 65
+    {"\\Efc(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 64
+    {"\\EfcR(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 65
     {"\\Col(", PARSE_CMD, escCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 2, 0},  // 66
-    {"\\ColS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 4, 0},  // 67
-    {"\\ColF(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 11, 0},  // 68
-    {"\\DifTbl(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 10, 10, 0},  // 69
-    {"\\DifCur(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 5, 5, 0},  // 70
+    {"\\ColS(", PARSE_CMD, escColS, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 4, 0},  // 67
+    {"\\ColF(", PARSE_CMD, escColF, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 11, 0},  // 68
+    {"\\DifTbl(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 10, 10, 0},  // 69
+    {"\\DifCur(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 5, 5, 0},  // 70
     {"\\FaceMode(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
     {"\\PageKind(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
     {"\\WaitPos(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
@@ -115,16 +116,16 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\StandW(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
     {"\\StandE(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 77
     {"\\TextWait(", PARSE_CMD, escTextWait, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 78
-    {"\\msr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 79
-    {"\\ms", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 80
-    {"\\mdr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 81
-    {"\\md", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 82
-    {"\\mr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 83
-    {"\\m", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 84
-    {"\\$", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 85
-    {"\\xp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 86
-    {"\\xi", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 87
-    {"\\x", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 88
+    {"\\msr", PARSE_CMD, escMsr, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 79
+    {"\\ms", PARSE_CMD, escMs, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 80
+    {"\\mdr", PARSE_CMD, escMdr, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 81
+    {"\\md", PARSE_CMD, escMd, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 82
+    {"\\mr", PARSE_CMD, escMr, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 83
+    {"\\m", PARSE_CMD, escM, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 2, 0},  // 84
+    {"\\$", PARSE_CMD, escDollar, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 85
+    {"\\xp", PARSE_CMD, escXp, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 86
+    {"\\xi", PARSE_CMD, escXi, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 87
+    {"\\x", PARSE_CMD, escX, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 88
     {"\\n", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 89
     {"\\p", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 90
     {"\\eh", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91

@@ -44,6 +44,12 @@ CObj* CObjAlloc(int32_t n) {
   if (!inTable(n)) return nullptr;
   CObjFree(n);
   CObj* o = &gRecords[n];
+  CObjSetDefaults(o);
+  CObjTable[n] = o;
+  return o;
+}
+
+void CObjSetDefaults(CObj* o) {
   std::memset(o, 0, sizeof *o);
   o->target = 1001;
   o->groupBits = 0xFFFFFFFFu;
@@ -55,8 +61,6 @@ CObj* CObjAlloc(int32_t n) {
   o->alpha = 255;
   o->colourKey = 0xFFFFFF;
   o->taskPC = COBJ_NOPOS;
-  CObjTable[n] = o;
-  return o;
 }
 
 void CObjFree(int32_t n) {

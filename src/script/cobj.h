@@ -95,6 +95,8 @@ CObj* CObjGet(int32_t n);
 // Frees entry n, then gives it a fresh record with the defaults; null for n
 // outside 0-1500.
 CObj* CObjAlloc(int32_t n);
+// Zero-fills a record and sets the default words of a new object.
+void CObjSetDefaults(CObj* o);
 // Stops the task of entry n and frees its record.
 void CObjFree(int32_t n);
 

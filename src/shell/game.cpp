@@ -23,6 +23,7 @@
 #include "shell/window.h"
 #include "sound/sound.h"
 #include "text/font.h"
+#include "text/glyph.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int GameInit(int skipScripts) {
 
   if (!skipScripts) {
     VMaddLifeHooks(FontBuildTable, FontShutdown);
+    VMaddLifeHooks(nullptr, GlyphSurfRelease);
     VMinit();
     gStarted.scripts = true;
     if (!VMloadSystemTask("system.trs")) {

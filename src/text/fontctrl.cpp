@@ -6,6 +6,7 @@
 #include "script/args.h"
 #include "script/interp.h"
 #include "text/font.h"
+#include "text/glyph.h"
 
 namespace {
 
@@ -141,7 +142,14 @@ void cmdFontCtrl(VMargs* a) {
     case 0xFFFF:
       FontFreeAll();
       break;
-    default:  // the glyph sub-codes and unknown codes
+    case 0x200:
+    case 0x210:
+    case 0x220:
+    case 0x221:
+    case 0x2FF:
+      GlyphCtrl(code, a);
+      break;
+    default:
       break;
   }
 }

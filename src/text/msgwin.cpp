@@ -16,7 +16,7 @@ MsgWinRec* CurrentMsgWin = nullptr;
 int32_t CurrentMsgWinCell = 0;
 TextOffset ReplayTextOffset = {};
 TextOffset NameIndent = {};
-int32_t LastFace = 0;
+LastFaceRec LastFace = {};
 
 #define ROWS3(h, w) {h, w}, {h, w}, {h, w}
 const int32_t StyleSizeTable[64][2] = {

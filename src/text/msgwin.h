@@ -77,7 +77,12 @@ struct TextOffset {
 };
 extern TextOffset ReplayTextOffset;
 extern TextOffset NameIndent;
-extern int32_t LastFace;
+// The speaker of the last face escape: its character and expression
+// numbers (the character when non-zero names the speaker).
+struct LastFaceRec {
+  int32_t character, expression;
+};
+extern LastFaceRec LastFace;
 
 // The style rule: a negative style counts groups of three from
 // CurrentStyle; the result is kept to 0-63.

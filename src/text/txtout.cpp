@@ -9,6 +9,7 @@
 #include "platform/font.h"
 #include "script/cobj.h"
 #include "text/font.h"
+#include "text/glyph.h"
 #include "text/msgwin.h"
 #include "text/text.h"
 
@@ -37,19 +38,26 @@ constexpr ShadowTable MakeShadowTable() {
 }
 constexpr ShadowTable kShadows = MakeShadowTable();
 
-// One unit of a run: its bytes in the text, the bytes drawn and its columns.
+// One unit of a run: its bytes in the text, the bytes drawn, its columns
+// and the glyph entry it draws (-1 none).
 struct Unit {
   int length;
   const char* draw;
   int drawLength;
   int cols;
+  int glyph;
 };
 
-Unit UnitAt(const char* p) {
+Unit UnitAt(const char* p, int set, int size) {
   const bool next = p[1] != 0;
-  if ((*p == '#' || *p == '\\') && next) return Unit{2, p + 1, 1, 1};
-  if (SjisIsLead(*p) && next) return Unit{2, p, 2, 2};
-  return Unit{1, p, 1, 1};
+  if (*p == '#' && next) {
+    const int e = TxtFindGlyph(p + 1, set, size);
+    if (e >= 0) return Unit{2, p + 1, 0, static_cast<int>(GlyphTable[e].columns), e};
+    return Unit{2, p + 1, 1, 1, -1};
+  }
+  if (*p == '\\' && next) return Unit{2, p + 1, 1, 1, -1};
+  if (SjisIsLead(*p) && next) return Unit{2, p, 2, 2, -1};
+  return Unit{1, p, 1, 1, -1};
 }
 
 void Widen(TextRects* r, bool start, int32_t x, int32_t y, int32_t top, int32_t bottom) {
@@ -67,6 +75,7 @@ void Widen(TextRects* r, bool start, int32_t x, int32_t y, int32_t top, int32_t 
 }
 
 struct Pass {
+  int shadow;
   int font, markFont;
   int32_t colour, back;          // colour numbers of the characters
   int32_t markColour, markBack;  // and of the mark
@@ -75,7 +84,9 @@ struct Pass {
 struct Drawer {
   MsgWinRec* w;
   PFontTarget target;
+  int32_t surface;
   bool hasSurface;
+  int set, size;  // of the style, for glyphs
   int f;
   int markWidth, markRaise;
 
@@ -84,12 +95,14 @@ struct Drawer {
     const bool ink = TxtColour(pass.colour, &rgb), opaque = TxtColour(pass.back, &back);
     const bool markInk = TxtColour(pass.markColour, &markRgb), markOpaque = TxtColour(pass.markBack, &markBack);
     for (const char* p = text; *p;) {
-      const Unit u = UnitAt(p);
+      const Unit u = UnitAt(p, set, size);
       const int32_t advance = ((w->pitch * u.cols + 1) / 2) * f;
       if (hasSurface && pass.markFont && (markInk || markOpaque))
         PLATfontDrawSjis(pass.markFont, target, x + (advance - markWidth) / 2, y - markRaise, w->rubyMark,
                          std::strlen(w->rubyMark), markInk ? markRgb : markBack, markOpaque, markBack);
-      if (hasSurface && pass.font && (ink || opaque))
+      if (u.glyph >= 0) {
+        if (hasSurface && ink) TxtDrawGlyph(surface, x, y, u.glyph, set, size, pass.shadow, f == 2, rgb);
+      } else if (hasSurface && pass.font && (ink || opaque))
         PLATfontDrawSjis(pass.font, target, x, y, u.draw, static_cast<size_t>(u.drawLength), ink ? rgb : back,
                          opaque, back);
       x += advance;
@@ -140,7 +153,8 @@ void TxtOutA(const char* text) {
     DXGLfillRect(s, nullptr, cell->colourKey);
     sr = SurfTable[s];
   }
-  Drawer d{w, {}, sr && sr->pixels, TxtDrawScale(cell), 0, 0};
+  Drawer d{w, {}, s, sr && sr->pixels, -1, -1, TxtDrawScale(cell), 0, 0};
+  if (w->style >= 0 && w->style < FONT_STYLES) d.set = StyleFontMap[w->style].set, d.size = StyleFontMap[w->style].size;
   if (d.hasSurface)
     d.target = PLATfontTarget(reinterpret_cast<uint32_t*>(sr->pixels), sr->pitch / 4, sr->width, sr->height);
   const int f = d.f;
@@ -155,7 +169,7 @@ void TxtOutA(const char* text) {
   if ((w->winFlags & 1) && w->curText.shadowFirst >= 0) {
     const int32_t column = w->column, cursorX = w->cursorX, line = w->line, cursorY = w->cursorY;
     const int32_t last = std::min(w->curText.shadowLast, 79);
-    const Pass shadow{font, markFont, w->curText.shadowColour, w->curText.backColour, w->curRuby.shadowColour,
+    const Pass shadow{1, font, markFont, w->curText.shadowColour, w->curText.backColour, w->curRuby.shadowColour,
                       w->curRuby.backColour};
     for (int32_t e = w->curText.shadowFirst; e <= last; ++e) {
       d.Draw(text, ShadowOffsetTable[e][0] * f + cell->srcX + w->cursorX,
@@ -164,7 +178,7 @@ void TxtOutA(const char* text) {
     }
     firstPass = false;
   }
-  const Pass main{font, markFont, w->curText.textColour, firstPass ? w->curText.backColour : -1,
+  const Pass main{0, font, markFont, w->curText.textColour, firstPass ? w->curText.backColour : -1,
                   w->curRuby.textColour, firstPass ? w->curRuby.backColour : -1};
   if (*text) {
     for (TextRects* r : {&MsgTextRects, &PageTextRects})
