@@ -1,0 +1,139 @@
+// A page of message text: 400 full-width units drawn by TxtOutA at double
+// size with an outline (eight ring copies and the text: 3,600 glyph draws),
+// glyphs cached, beside the same 3,600 draws straight through the font
+// service in the same run; and a 1,023-byte run with the widest shadow.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "gfx/surface.h"
+#include "platform/font.h"
+#include "script/cobj.h"
+#include "text/font.h"
+#include "text/msgwin.h"
+#include "text/text.h"
+#include "text/txtout.h"
+
+namespace {
+
+constexpr int kW = 1600, kH = 1200, kPerLine = 25, kLines = 16;
+
+bool SetUpWindow(int shadowLast) {
+  std::memset(FontSetConfig, 0, sizeof FontSetConfig);
+  FontSetConfig[0].enable = 1;
+  std::strcpy(FontSetConfig[0].candidates[0], "IPAGothic");
+  FontSizeRow[0] = FontSizeRec{24, 12, {}};
+  StyleFontMap[0] = StyleFontRec{0, 0};
+  FontBuildTable();
+  if (!FontTable[0][0].doubleFont) return false;
+  DXGLcreateSurfNo(60, kW, kH, 0);
+  CObj* cell = CObjAlloc(60);
+  cell->source = 60;
+  cell->effectKind = 18;  // smoothed: drawn at twice the size
+  SmoothOffNow = 0;
+  MsgWinRec* w = &MsgWin[0];
+  *w = MsgWinRec{};
+  w->id = 60;
+  w->style = 0;
+  w->pitch = 24;
+  w->lineHeight = 28;
+  w->winFlags = 1;
+  w->curText = TextAttr{1, -1, 2, -1, -1, 0, shadowLast};
+  ColourTables[0][1] = 0xFFFFFF;
+  ColourTables[0][2] = 0x102040;
+  CurrentMsgWin = w;
+  CurrentMsgWinCell = 60;
+  return true;
+}
+
+void TearDownWindow() {
+  CObjFree(60);
+  DXGLreleaseSurfNo(60);
+  FontShutdown();
+}
+
+// One line of kPerLine kanji and kana.
+std::string Line(int n) {
+  std::string s;
+  for (int i = 0; i < kPerLine; ++i) {
+    const int code = 0x889F + (n * kPerLine + i) % 90;
+    s += static_cast<char>(code >> 8);
+    s += static_cast<char>(code & 0xFF);
+  }
+  return s;
+}
+
+void DrawPage() {
+  MsgWinRec* w = CurrentMsgWin;
+  for (int n = 0; n < kLines; ++n) {
+    w->cursorX = 8;
+    w->cursorY = 8 + n * 2 * w->lineHeight;
+    TxtOutA(Line(n).c_str());
+  }
+}
+
+// The same glyphs at the same places, straight through the font service.
+void DrawDirect() {
+  SurfRec* s = SurfTable[60];
+  const PFontTarget t = PLATfontTarget(reinterpret_cast<uint32_t*>(s->pixels), s->pitch / 4, s->width, s->height);
+  const int font = FontTable[0][0].doubleFont;
+  for (int n = 0; n < kLines; ++n) {
+    const std::string line = Line(n);
+    for (int pass = 0; pass < 9; ++pass) {
+      const int dx = pass < 8 ? ShadowOffsetTable[pass][0] * 2 : 0, dy = pass < 8 ? ShadowOffsetTable[pass][1] * 2 : 0;
+      int x = 8 + dx;
+      for (size_t i = 0; i < line.size(); i += 2) {
+        PLATfontDrawSjis(font, t, x, 8 + n * 56 + dy, line.data() + i, 2, pass < 8 ? 0x102040 : 0xFFFFFF, 0, 0);
+        x += 48;
+      }
+    }
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+void BM_PageWithOutline(benchmark::State& state) {
+  if (!SetUpWindow(7)) return state.SkipWithError("no IPAGothic");
+  DrawPage();  // fills the glyph cache
+  double ours = 0, theirs = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const auto t0 = Clock::now();
+      if ((side == 0) == oursFirst) {
+        DrawPage();
+        ours += Since(t0);
+      } else {
+        DrawDirect();
+        theirs += Since(t0);
+      }
+    }
+    oursFirst = !oursFirst;
+  }
+  state.counters["ratio_to_font_service"] = theirs > 0 ? ours / theirs : 0;
+  state.SetItemsProcessed(state.iterations() * kPerLine * kLines * 9);
+  TearDownWindow();
+}
+
+void BM_LongRunWidestShadow(benchmark::State& state) {
+  if (!SetUpWindow(79)) return state.SkipWithError("no IPAGothic");
+  std::string run;
+  while (run.size() < 1022) run += "\x82\xA0";
+  run += "a";  // 1,023 bytes
+  MsgWinRec* w = CurrentMsgWin;
+  for (auto _ : state) {
+    w->cursorX = 8;
+    w->cursorY = 8;
+    TxtOutA(run.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * 512 * 81);
+  TearDownWindow();
+}
+
+}  // namespace
+
+BENCHMARK(BM_PageWithOutline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRunWidestShadow)->Unit(benchmark::kMillisecond);
