@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "adv/gblsave.h"
 #include "adv/stateblock.h"
 #include "fs/archive.h"
 #include "fs/scramble.h"
@@ -204,6 +205,17 @@ void stateBlocks() {
   b.layerRec[0][0][4] = 79;
   put("stateblock", "composite", std::vector<uint8_t>(raw, raw + sizeof b));
 }
+
+void saves() {
+  FSscrambleStartup();
+  GlobalSaveRecord g{};
+  std::memcpy(g.magic, "VLMRG100", 8);
+  g.values[32] = 1;
+  uint32_t size = 20;
+  FSscramble(reinterpret_cast<uint8_t*>(&g), 28, &size);
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(&g);
+  put("gblsave", "plain", std::vector<uint8_t>(raw, raw + sizeof g));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +232,7 @@ int main(int argc, char** argv) {
   lineTables();
   stateBlocks();
   plans();
+  saves();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
 }

@@ -293,4 +293,32 @@ int FSwrite(const char* name, const void* buffer, uint32_t size) {
   return ok;
 }
 
+int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing) {
+  if (missing) *missing = 0;
+  std::string native;
+  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) {
+    if (missing) *missing = 1;
+    return 0;
+  }
+  PlatStat st{};
+  if (!PLATstat(native, &st) || st.isDir || st.size > maxSize) return 0;
+  return PLATreadFile(native, out, maxSize);
+}
+
+int FSrenameAside(const char* name, const char* suffix) {
+  std::string native;
+  if (!name || !suffix || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) return 0;
+  int ok = PLATrenameFile(native, native + suffix);
+  FsForgetListing(native.substr(0, native.rfind('/')));
+  return ok;
+}
+
+int FSdelete(const char* name) {
+  std::string native;
+  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) return 0;
+  int ok = PLATdeleteFile(native);
+  FsForgetListing(native.substr(0, native.rfind('/')));
+  return ok;
+}
+
 void FSflushNameCache() { FsForgetAllListings(); }

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "fs/archive.h"
 
@@ -100,6 +101,14 @@ int FSloadInto(const char* name, int useArchives, int useAltFolder, int showBox,
 // Writes a buffer to a file under the program folder, through a temporary
 // file renamed over the old one; the folders must exist. 1 on success.
 int FSwrite(const char* name, const void* buffer, uint32_t size);
+// Reads a plain file under the program folder whole (no archives); 0 when
+// it is missing (*missing set), larger than maxSize or unreadable.
+int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing = nullptr);
+// Renames a file under the program folder to its name plus a suffix,
+// replacing an older file of that name; 1 on success.
+int FSrenameAside(const char* name, const char* suffix);
+// Deletes a file under the program folder; 1 on success.
+int FSdelete(const char* name);
 
 // Forgets the cached folder listings (for files changed outside the engine).
 void FSflushNameCache();

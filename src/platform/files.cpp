@@ -90,33 +90,97 @@ int PLATmakeDir(const std::string& path) {
   return (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
 }
 
+namespace {
+// The fault a test asked for on the next replace, and its reason text.
+int gFaultStage = REPLACE_NO_FAULT;
+size_t gFaultBytes = 0;
+uint64_t gReplaceCount = 0;
+thread_local std::string gLastFileError;
+
+int Fail(const char* what) {
+  gLastFileError = std::string(what) + ": " + std::strerror(errno);
+  return 0;
+}
+
+// Makes a finished rename durable: the folder's entry is flushed too.
+int SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail("open folder");
+  int ok = fsync(fd) == 0 ? 1 : Fail("fsync folder");
+  close(fd);
+  return ok;
+}
+
+int WriteAll(int fd, const unsigned char* p, size_t left, size_t stopAfter) {
+  size_t written = 0;
+  while (left > 0) {
+    size_t chunk = left;
+    if (stopAfter != SIZE_MAX && written + chunk > stopAfter) chunk = stopAfter - written;
+    if (chunk == 0) {
+      errno = ENOSPC;
+      return Fail("write (test fault)");
+    }
+    ssize_t put = write(fd, p, chunk);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return Fail("write");
+    }
+    p += put;
+    written += static_cast<size_t>(put);
+    left -= static_cast<size_t>(put);
+  }
+  return 1;
+}
+}  // namespace
+
+void PLATfailNextReplace(int stage, size_t afterBytes) {
+  gFaultStage = stage;
+  gFaultBytes = afterBytes;
+}
+
+uint64_t PLATreplaceCount() { return gReplaceCount; }
+
+const std::string& PLATlastFileError() { return gLastFileError; }
+
 int PLATwriteFileReplace(const std::string& path, const void* data, size_t size) {
+  const int fault = gFaultStage;
+  gFaultStage = REPLACE_NO_FAULT;
+  ++gReplaceCount;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string tmp = folder + "/." + base + ".XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return 0;
-  const auto* p = static_cast<const unsigned char*>(data);
-  size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t put = write(fd, p, left);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      ok = false;
-      break;
-    }
-    p += put;
-    left -= static_cast<size_t>(put);
+  if (fd < 0) return Fail("create temporary file");
+  int ok = WriteAll(fd, static_cast<const unsigned char*>(data), size,
+                    fault == REPLACE_FAIL_WRITE ? gFaultBytes : SIZE_MAX);
+  if (ok && fault == REPLACE_FAIL_SYNC) {
+    errno = EIO;
+    ok = Fail("fsync (test fault)");
   }
-  if (ok && fsync(fd) != 0) ok = false;
+  if (ok && fsync(fd) != 0) ok = Fail("fsync");
   fchmod(fd, 0644);
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp.c_str());
-  return ok ? 1 : 0;
+  if (close(fd) != 0 && ok) ok = Fail("close");
+  if (ok && fault == REPLACE_FAIL_RENAME) {
+    errno = EIO;
+    ok = Fail("rename (test fault)");
+  }
+  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = Fail("rename");
+  if (!ok) {
+    unlink(tmp.c_str());
+    return 0;
+  }
+  return SyncFolder(folder);
 }
+
+int PLATrenameFile(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) != 0) return Fail("rename");
+  size_t slash = to.rfind('/');
+  return SyncFolder(slash == std::string::npos ? "." : to.substr(0, slash == 0 ? 1 : slash));
+}
+
+int PLATdeleteFile(const std::string& path) { return unlink(path.c_str()) == 0 ? 1 : Fail("delete"); }
 
 int PLATreadFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxSize) {
   PlatFile* f = PLATfileOpenRead(path);

@@ -36,9 +36,24 @@ int PLATstat(const std::string& path, PlatStat* out);
 // Creates one directory; 1 on success or when it already exists as one.
 int PLATmakeDir(const std::string& path);
 // Writes the whole buffer to a temporary file in the same folder, flushes
-// it, and renames it over the path, so that a failed write leaves the old
-// file in place; 1 on success.
+// it, renames it over the path and flushes the folder, so that a failed
+// write or a crash leaves the old file in place; 1 on success, 0 with the
+// reason in PLATlastFileError.
 int PLATwriteFileReplace(const std::string& path, const void* data, size_t size);
+// Renames a file (also over an existing one) and flushes the folder; 1 on
+// success.
+int PLATrenameFile(const std::string& from, const std::string& to);
+// Deletes a file; 1 on success.
+int PLATdeleteFile(const std::string& path);
+// The reason of the last failed replace, rename or delete of this thread.
+const std::string& PLATlastFileError();
+
+// Test seam: the next replace fails at a stage (after afterBytes bytes of
+// the temporary file for REPLACE_FAIL_WRITE), then faults are off again.
+enum PlatReplaceFault { REPLACE_NO_FAULT = 0, REPLACE_FAIL_WRITE = 1, REPLACE_FAIL_SYNC = 2, REPLACE_FAIL_RENAME = 3 };
+void PLATfailNextReplace(int stage, size_t afterBytes = 0);
+// Replaces attempted since the start, for tests that count writes.
+uint64_t PLATreplaceCount();
 
 // Reads a whole file (at most maxSize bytes, else it fails); 1 on success.
 int PLATreadFile(const std::string& path, std::vector<uint8_t>* out, uint64_t maxSize);

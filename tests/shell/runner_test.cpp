@@ -324,3 +324,18 @@ TEST(Runner, RelativePathsAreTakenFromTheStartFolder) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "out/run.wav"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "game/out"));
 }
+
+TEST(Runner, GlobalSaveLandsInTheGameFolderAndIsReadAtTheNextStart) {
+  TempDir dir;
+  MakeGame(dir, "ISaveGbl\nIGblFlgGet 30, 21\nIGblFlgSet 21\n@31 = 77\nIGblValSet 5, 31, 1\nIGblValGet 32, 5, 1\n");
+  const std::string run = kTools + "/vlmr-run/vlmr-run --frames 5 --vars 30-32 " + (dir.path() / "game").string();
+  RunResult first = Shell(run);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_NE(first.out.find("30 0\n"), std::string::npos) << first.out;
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "game/VLMR_gbl.dat"), 6880u);
+  // The second start reads flag 21 (full screen) and value 5 back.
+  RunResult second = Shell(run);
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_NE(second.out.find("30 1\n"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("32 77\n"), std::string::npos) << second.out;
+}

@@ -1,0 +1,13 @@
+// Script commands of the global save, the save names and the slot saves.
+#pragma once
+
+struct VMargs;
+
+void cmdIGblFlgGet(VMargs* a);
+void cmdIGblFlgSet(VMargs* a);
+void cmdIGblFlgMsk(VMargs* a);
+void cmdIGblValGet(VMargs* a);
+void cmdIGblValSet(VMargs* a);
+void cmdISaveGbl(VMargs* a);
+void cmdILoadGbl(VMargs* a);
+void cmdIFNameSet(VMargs* a);
