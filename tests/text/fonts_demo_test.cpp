@@ -4,8 +4,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "gfx/png.h"
 
 #include "support/tempdir.h"
 
@@ -44,4 +50,47 @@ TEST(FontsDemo, EverySetTakesAnIpaFace) {
            "style 33 0 1\n", "style 48 1 0\n", "style 63 1 1\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("face 2"), std::string::npos);
+}
+
+namespace {
+
+// Runs a copy of the sample game and decodes the screen after the frame.
+bool Shot(int frame, std::vector<uint32_t>* px) {
+  TempDir dir;
+  const std::filesystem::path game = dir.path() / "game";
+  std::filesystem::create_directory(game);
+  for (const auto& e : std::filesystem::directory_iterator(std::string(VLMR_BINARY_DIR) + "/demo"))
+    if (e.path().extension() == ".fpk") std::filesystem::copy_file(e.path(), game / e.path().filename());
+  const std::string file = (dir.path() / "shot.png").string();
+  const std::string cmd = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr-run --frames " +
+                          std::to_string(frame + 1) + " --shot " + std::to_string(frame) + ":" + file + " " +
+                          game.string() + " > /dev/null";
+  const int raw = std::system(cmd.c_str());
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  px->assign(800 * 600, 0);
+  return PNGdecode(reinterpret_cast<uint8_t*>(px->data()), 4, 800 * 4, 800, 600, png.data(), png.size()) == 1;
+}
+
+}  // namespace
+
+TEST(FontsDemo, TheWindowTypesWhiteAndGoldText) {
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(Shot(190, &px));
+  int white = 0, gold = 0;
+  for (int y = 330; y < 350; ++y)
+    for (int x = 100; x < 700; ++x) {
+      const uint32_t p = px[size_t(y) * 800 + x];
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      white += r > 200 && g > 200 && b > 200;
+      gold += r > 200 && g > 150 && b < 120;
+    }
+  EXPECT_GT(white, 40);
+  EXPECT_GT(gold, 10);
+  // Below the first line the window is empty: no ink.
+  int ink = 0;
+  for (int y = 380; y < 400; ++y)
+    for (int x = 100; x < 700; ++x) ink += (px[size_t(y) * 800 + x] & 0xFF) > 200;
+  EXPECT_EQ(ink, 0);
 }
