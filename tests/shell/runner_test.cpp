@@ -185,7 +185,7 @@ TEST(Runner, TerminationSignalShutsDownInOrder) {
   const std::string game = (dir.path() / "game").string();
   const std::string out = (dir.path() / "out.txt").string();
   RunResult r = Shell("( " + kTools + "/vlmr-run/vlmr-run --vars 0-0 " + game + " > " + out +
-                      " & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; echo status=$? ) 2>&1");
+                      " & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo status=$? ) 2>&1");
   EXPECT_EQ(r.out, "status=0\n");
   RunResult vars = Shell("cat " + out);
   ASSERT_EQ(vars.out.rfind("0 ", 0), 0u) << vars.out;
