@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adv/gblsave.h"
+#include "adv/slotsave.h"
 #include "adv/stateblock.h"
 #include "fs/archive.h"
 #include "fs/scramble.h"
@@ -215,6 +216,11 @@ void saves() {
   FSscramble(reinterpret_cast<uint8_t*>(&g), 28, &size);
   const uint8_t* raw = reinterpret_cast<const uint8_t*>(&g);
   put("gblsave", "plain", std::vector<uint8_t>(raw, raw + sizeof g));
+  std::vector<uint8_t> slot(sizeof(SlotSaveFile), 0);
+  std::memcpy(slot.data() + 16, "VLMRS100", 8);
+  size = offsetof(SlotSaveFile, trailer);
+  FSscramble(slot.data(), static_cast<uint32_t>(slot.size()), &size);
+  put("slotsave", "empty", slot);
 }
 }  // namespace
 

@@ -11,3 +11,8 @@ void cmdIGblValSet(VMargs* a);
 void cmdISaveGbl(VMargs* a);
 void cmdILoadGbl(VMargs* a);
 void cmdIFNameSet(VMargs* a);
+void cmdISave(VMargs* a);
+void cmdIFileChk(VMargs* a);
+void cmdILoad(VMargs* a);
+void cmdILoadCall(VMargs* a);
+void cmdILoadReg(VMargs* a);

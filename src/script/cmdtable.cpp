@@ -363,7 +363,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"RegStrCut", PARSE_CMD, cmdRegStrCut, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 322
     {"RegCalc", PARSE_CMD, cmdRegCalc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 323
     {"IFNameSet", PARSE_CMD, cmdIFNameSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 324 cmdIFNameSet
-    {"IFileChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 325 cmdIFileChk
+    {"IFileChk", PARSE_CMD, cmdIFileChk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 325 cmdIFileChk
     {"ISaveGbl", PARSE_CMD, cmdISaveGbl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 326 cmdISaveGbl
     {"IGblFlgGet", PARSE_CMD, cmdIGblFlgGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 327 cmdIGblFlgGet
     {"IGblFlgSet", PARSE_CMD, cmdIGblFlgSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 328 cmdIGblFlgSet
@@ -371,10 +371,10 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IGblValGet", PARSE_CMD, cmdIGblValGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 330 cmdIGblValGet
     {"IGblValSet", PARSE_CMD, cmdIGblValSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 331 cmdIGblValSet
     {"ILoadGbl", PARSE_CMD, cmdILoadGbl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 332 cmdILoadGbl
-    {"ISave", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 333 cmdISave
-    {"ILoad", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 334 cmdILoad
-    {"ILoadCall", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 335 cmdILoadCall
-    {"ILoadReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 336 cmdILoadReg
+    {"ISave", PARSE_CMD, cmdISave, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 333 cmdISave
+    {"ILoad", PARSE_CMD, cmdILoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 334 cmdILoad
+    {"ILoadCall", PARSE_CMD, cmdILoadCall, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 335 cmdILoadCall
+    {"ILoadReg", PARSE_CMD, cmdILoadReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 336 cmdILoadReg
     {"IHistReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 337 cmdIHistReset
     {"IHistCntGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 338 cmdIHistCntGet
     {"IHistGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 339 cmdIHistGet

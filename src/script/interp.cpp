@@ -98,8 +98,7 @@ const ScrCode* VMstep(const ScrCode* p, uint32_t* result) {
 
 int32_t VMrunTasks() {
   if (JumpRequestBits & JUMP_REQ_LOAD) {
-    // The state load belongs to the adventure module (listed in
-    // common/pending.h); without it there is nothing to restore.
+    if (VMloadExecHook) VMloadExecHook();
     JumpRequestBits &= ~JUMP_REQ_LOAD;
   }
   VMfireForcedJumps();

@@ -10,6 +10,7 @@
 
 ForceJumpSlotRec ForceJumpSlot[FORCE_JUMP_SLOTS];
 uint32_t JumpRequestBits;
+int (*VMloadExecHook)() = nullptr;
 
 const ScrCode* VMstartTask(int32_t n, const char* file, const char* label) {
   CObj* o = CObjGet(n);

@@ -17,6 +17,9 @@ struct ForceJumpSlotRec {
 extern ForceJumpSlotRec ForceJumpSlot[FORCE_JUMP_SLOTS];
 // Pending trigger bits; bit 24 is a pending state load.
 extern uint32_t JumpRequestBits;
+// The state load of a set bit 24, carried out by the saves before the
+// forced jumps and tasks of a step (null: none); 1 when a state was restored.
+extern int (*VMloadExecHook)();
 
 // Starts task n afresh at a label of a file: its whole record is cleared,
 // the file loaded and the position found; the running task also continues

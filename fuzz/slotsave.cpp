@@ -1,0 +1,18 @@
+// The slot file's checks over arbitrary file bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "adv/slotsave.h"
+#include "fs/scramble.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool started = (FSscrambleStartup(), true);
+  (void)started;
+  static const uint8_t magic[8] = {'V', 'L', 'M', 'R', 'S', '1', '0', '0'};
+  std::vector<uint8_t> bytes(data, data + size);
+  std::string why;
+  SlotFileCheck(&bytes, magic, &why);
+  return 0;
+}
