@@ -13,11 +13,13 @@ uint32_t ButtonUiFrame();
 void UIframeStep();
 // Non-zero when a save thumbnail was captured into the state block.
 int SaveCaptureThumb();
-void SnapshotPush();
+// Pushes the state block into the ring of recent states; the entry, or -1
+// when the page was pushed already.
+int SnapshotPush();
 // Copies SaveThumb into the page thumbnail of the state block.
 void StateThumbCopy();
 // Writes the ring of recent states to its file.
-void ISnapWrite();
+int ISnapWrite();
 
 // The mouse cursor: load by name (null or "" removes it), apply, move.
 void CursorLoad(const char* name);

@@ -16,3 +16,9 @@ void cmdIFileChk(VMargs* a);
 void cmdILoad(VMargs* a);
 void cmdILoadCall(VMargs* a);
 void cmdILoadReg(VMargs* a);
+void cmdIQSaveCtrl(VMargs* a);
+void cmdIChgSaveReg(VMargs* a);
+
+// The page-start hook of IQSaveCtrl 128 (the page flow calls it).
+extern char SnapPageHookFile[260];
+extern char SnapPageHookLabel[256];

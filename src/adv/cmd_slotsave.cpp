@@ -9,6 +9,7 @@
 #include "adv/cmd_saves.h"
 #include "adv/savenames.h"
 #include "adv/slotsave.h"
+#include "adv/snapring.h"
 #include "adv/statehooks.h"
 #include "gfx/blit/snap.h"
 #include "gfx/cmd_args.h"
@@ -61,7 +62,15 @@ void SlotSaveWire() {
 int ILoadExec() {
   const int32_t slot = static_cast<int32_t>(JumpRequestBits & 0xFFFFFFu);
   JumpRequestBits &= ~JUMP_REQ_LOAD;
-  if (slot & SLOT_RING_BIT) return 0;  // the ring of recent states (common/pending.h)
+  if (slot & SLOT_RING_BIT) {
+    const int e = SnapshotEntry(slot & 0xFFFF);
+    if (e < 0 || !StateRestore(&SnapshotRing.states[e])) return 0;
+    std::memcpy(&GameState, &SnapshotRing.states[e], sizeof GameState);
+    StateCaptured = 1;
+    SnapshotRing.cursor = e + 1;
+    SnapshotRing.guard = -1;
+    return 1;
+  }
   SysTime& info = SaveSlotInfo[static_cast<uint32_t>(slot) & 0xFFu];
   std::vector<uint8_t> bytes;
   if (!SlotRead(slot, &bytes)) {
@@ -78,6 +87,7 @@ int ILoadExec() {
   // start holds it, not the state of the page left.
   std::memcpy(&GameState, &f->block, sizeof GameState);
   StateCaptured = 1;
+  SnapshotClear();
   return 1;
 }
 
@@ -99,8 +109,19 @@ void cmdISave(VMargs* a) {
 void cmdIFileChk(VMargs* a) {
   const int32_t slot = CmdInt(a, 0), var = CmdInt(a, -1);
   if (VMreplayGuard()) return;
-  if ((slot & SLOT_RING_BIT) || Refused("IFileChk", slot)) {
-    VMvarSet(var + 1, 0);  // no recent states are kept yet (common/pending.h)
+  if (slot & SLOT_RING_BIT) {
+    const int e = SnapshotEntry(slot & 0xFFFF);
+    if (e < 0) {
+      VMvarSet(var + 1, 0);
+      return;
+    }
+    uint16_t date[6];
+    SaveDateFields(SnapshotRing.times[e], date);
+    for (int i = 0; i < 6; ++i) VMvarSet(var + i, date[i]);
+    return;
+  }
+  if (Refused("IFileChk", slot)) {
+    VMvarSet(var + 1, 0);
     return;
   }
   SysTime& info = SaveSlotInfo[static_cast<uint32_t>(slot) & 0xFFu];
@@ -138,13 +159,20 @@ void cmdILoadCall(VMargs* a) {
 void cmdILoadReg(VMargs* a) {
   const int32_t var = CmdInt(a, 0), slot = CmdInt(a, -1), first = CmdInt(a, 0), count = CmdInt(a, 0);
   if (VMreplayGuard()) return;
-  if (slot < 0 || (slot & SLOT_RING_BIT) || Refused("ILoadReg", slot)) return;
+  if (slot < 0 || Refused("ILoadReg", slot)) return;
   std::vector<uint8_t> bytes;
-  if (!SlotRead(slot, &bytes)) return;
-  const auto* f = reinterpret_cast<const SlotSaveFile*>(bytes.data());
+  const StateBlock* block = nullptr;
+  if (slot & SLOT_RING_BIT) {
+    const int e = SnapshotEntry(slot & 0xFFFF);
+    if (e < 0) return;
+    block = &SnapshotRing.states[e];
+  } else {
+    if (!SlotRead(slot, &bytes)) return;
+    block = &reinterpret_cast<const SlotSaveFile*>(bytes.data())->block;
+  }
   // Only whole ranges inside the variables and the saved variables.
   if (count > 0 && var >= 0 && first >= 0 && static_cast<int64_t>(var) + count <= VM_GLOBALS &&
       static_cast<int64_t>(first) + count <= STATE_GLOBALS)
-    for (int i = 0; i < count; ++i) VMvarSet(var + i, f->block.globals[first + i]);
-  std::memcpy(PreviewThumb, f->block.thumb, sizeof f->block.thumb);
+    for (int i = 0; i < count; ++i) VMvarSet(var + i, block->globals[first + i]);
+  std::memcpy(PreviewThumb, block->thumb, sizeof block->thumb);
 }

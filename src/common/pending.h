@@ -12,7 +12,7 @@
   X("BgmRegistryKey: music file keys from the file registry (sound/absent.cpp)", "adv") \
   X("movie player (sound/absent.cpp)", "sound") \
   X("button layer (adv/absent_buttons.cpp)", "adv") \
-  X("save thumbnail and recent states (adv/absent.cpp)", "adv") \
+  X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
@@ -24,8 +24,7 @@
   X("Command rows, movies: MovieS", "sound") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
-  X("Command rows, saves: IQSaveCtrl IChgSaveReg", "adv") \
-  X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileNum IFileVal IFileStr IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
+    X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileNum IFileVal IFileStr IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim")
 
 // 1 when the named piece is still on the list.

@@ -409,8 +409,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"ISkipSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368 cmdISkipSet
     {"IMPlay", PARSE_CMD, cmdIMPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369
     {"IMStop", PARSE_CMD, cmdIMStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370
-    {"IQSaveCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
-    {"IChgSaveReg", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
+    {"IQSaveCtrl", PARSE_CMD, cmdIQSaveCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
+    {"IChgSaveReg", PARSE_CMD, cmdIChgSaveReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
     {"HistoryCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl
     {"MenuInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 374 cmdMenuInit
     {"SetMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 375 cmdSetMenu
