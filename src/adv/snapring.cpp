@@ -34,7 +34,8 @@ int SnapshotEntry(int32_t back) {
 
 int SnapshotPush() {
   SnapshotRingRec& r = SnapshotRing;
-  if (r.guard != 0) return -1;
+  // Nothing to push before the first page state was captured.
+  if (r.guard != 0 || !StateCaptured) return -1;
   if (r.cursor >= SNAP_ENTRIES) {
     std::memmove(&r.states[0], &r.states[1], sizeof(StateBlock) * (SNAP_ENTRIES - 1));
     std::memmove(&r.times[0], &r.times[1], sizeof(SysTime) * (SNAP_ENTRIES - 1));
