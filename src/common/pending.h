@@ -16,7 +16,6 @@
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
-  X("Replay guard: engine mode word and replay task of a history replay", "adv") \
   X("RENdrawCursors: the wait cursor of the message windows", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
   X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
@@ -24,7 +23,7 @@
   X("Command rows, movies: MovieS", "sound") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
-    X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IFileNum IFileVal IFileStr IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode ISkipGet ISkipSet", "adv") \
+  X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IPageInit IPageReset IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelect ISelSet IGblSelSet IGblSelDel IGblPageMode", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( FreeDBCtrl AutoDBCtrl", "sim")
 
 // 1 when the named piece is still on the list.

@@ -31,3 +31,13 @@ enum SkipSetOp { SKIP_OP_SET = 1, SKIP_OP_CLEAR = 2 };
 // operation), then keeps the derived bits consistent: auto brings auto in
 // force and 0x8, skip brings text at once and 0x8.
 void ISkipSetBits(uint32_t bits, int operation);
+
+// The task a history replay runs in (-1: none). While the replay bit is set,
+// commands run by this task do nothing (VMreplayGuard).
+extern int32_t ReplayTask;
+
+// Carries out pending stop requests: stop-auto clears auto, auto in force and
+// the latch; stop-skip clears skip, text at once and the latch. Each also
+// takes its stop key's bits out of this step's five action words, so the
+// press is not seen again as a click.
+void ModeStopRequests();

@@ -13,6 +13,7 @@
 #include "adv/cmd_state.h"
 #include "adv/cmd_ui.h"
 #include "adv/cmd_saves.h"
+#include "adv/pagecmd.h"
 #include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
@@ -382,9 +383,9 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IPageReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341 cmdIPageReset
     {"IMsgDisp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342 cmdIMsgDisp
     {"IFileSet", PARSE_CMD, cmdIFileSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343
-    {"IFileNum", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344 cmdIFileNum
-    {"IFileVal", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345 cmdIFileVal
-    {"IFileStr", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 12, 0},  // 346 cmdIFileStr
+    {"IFileNum", PARSE_CMD, cmdIFileNum, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344
+    {"IFileVal", PARSE_CMD, cmdIFileVal, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345
+    {"IFileStr", PARSE_CMD, cmdIFileStr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 12, 0},  // 346
     {"IFileReset", PARSE_CMD, cmdIFileReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 347
     {"ISurfSet", PARSE_CMD, cmdISurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 348
     {"ISSurfSet", PARSE_CMD, cmdISSurfSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 349
@@ -405,8 +406,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IGblSelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 364 cmdIGblSelSet
     {"IGblSelDel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 365 cmdIGblSelDel
     {"IGblPageMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366 cmdIGblPageMode
-    {"ISkipGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 367 cmdISkipGet
-    {"ISkipSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368 cmdISkipSet
+    {"ISkipGet", PARSE_CMD, cmdISkipGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 367
+    {"ISkipSet", PARSE_CMD, cmdISkipSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368
     {"IMPlay", PARSE_CMD, cmdIMPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369
     {"IMStop", PARSE_CMD, cmdIMStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370
     {"IQSaveCtrl", PARSE_CMD, cmdIQSaveCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl

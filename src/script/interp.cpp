@@ -1,5 +1,7 @@
 #include "script/interp.h"
 
+#include "input/modeword.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,9 +56,7 @@ const ScrCode* taskPosition(const CObj* t) { return t ? ScrSlotCodeAt(t->taskSlo
 void VMsetTrace(VMtraceFn fn) { gTrace = fn; }
 
 int VMreplayGuard() {
-  // A history replay is run by the adventure module, which is not built yet
-  // (listed in common/pending.h); until it exists nothing is ever replayed.
-  return 0;
+  return (EngineModeWord & MODE_REPLAY) && ReplayTask >= 0 && VM.curTaskIndex == ReplayTask;
 }
 
 const ScrCode* VMstep(const ScrCode* p, uint32_t* result) {

@@ -39,28 +39,8 @@ int32_t MsgSizeRule(int32_t value, int32_t style, int height) {
   return StyleSizeTable[s][height ? 0 : 1];
 }
 
-namespace {
-
-// Removes a mask from the five action words a stop request clears.
-void ClearActions(uint32_t mask) {
-  ActionState.pressed &= ~mask;
-  ActionState.released &= ~mask;
-  ActionState.current &= ~mask;
-  ActionState.repeat &= ~mask;
-  ActionState.slowRepeat &= ~mask;
-}
-
-}  // namespace
-
 void MsgPrologueRequests() {
-  if (EngineModeWord & MODE_STOP_AUTO) {
-    EngineModeWord &= 0xE3FFFFF7u;
-    ClearActions(MsgKeyMasks.kx);
-  }
-  if (EngineModeWord & MODE_STOP_SKIP) {
-    EngineModeWord &= ~0x1C08u;
-    ClearActions(MsgKeyMasks.ks);
-  }
+  ModeStopRequests();
   ReplayTextOffset = {};
   NameIndent = {};
 }
