@@ -17,8 +17,9 @@
   X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("RENdrawCursors: the wait cursor of the message windows", "text") \
+  X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
-  X("Command rows, message pages: \\WaitPos( \\n \\p \\eh \\e \\ea \\vw \\va \\v \\tk \\t MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
+  X("Command rows, message pages: \\WaitPos( \\p MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
   X("Command rows, movies: MovieS", "sound") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \

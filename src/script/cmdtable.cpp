@@ -28,6 +28,7 @@
 #include "sound/cmd_snd.h"
 #include "text/font.h"
 #include "text/msgescapes.h"
+#include "text/msgflow.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 
@@ -128,18 +129,18 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\xp", PARSE_CMD, escXp, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 86
     {"\\xi", PARSE_CMD, escXi, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 87
     {"\\x", PARSE_CMD, escX, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 88
-    {"\\n", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 89
+    {"\\n", PARSE_CMD, escNewLine, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 89
     {"\\p", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 90
-    {"\\eh", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91
-    {"\\e", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 92
-    {"\\ea", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 93
+    {"\\eh", PARSE_CMD, escEnd, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91
+    {"\\e", PARSE_CMD, escEnd, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 92
+    {"\\ea", PARSE_CMD, escEndAll, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 93
     {"\\w", PARSE_CMD, escShowAll, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 94
     {"\\r", PARSE_CMD, escShowTyped, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 95
-    {"\\vw", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 96
-    {"\\va", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 97
-    {"\\v", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 98
-    {"\\tk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 99
-    {"\\t", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 100
+    {"\\vw", PARSE_CMD, escMoveWin, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 96
+    {"\\va", PARSE_CMD, escMoveFace, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 97
+    {"\\v", PARSE_CMD, escMove, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 98
+    {"\\tk", PARSE_CMD, escStepWaitK, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 99
+    {"\\t", PARSE_CMD, escStepWait, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 100
     {"DebugS", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 101
     {"DebugW", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 102
     {"DebugV", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 103
