@@ -16,10 +16,10 @@
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
-  X("RENdrawCursors: the wait cursor of the message windows", "text") \
+  X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
   X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
-  X("Command rows, message pages: \\WaitPos( \\p MsgKeySet MsgKeySts MsgCSet MsgCReset MsgHideGet MsgHideSet MsgHideUpd MsgHideReset CurHideGet CurHideSet MsgSmooth MsgRect MsgFace MsgVoice", "text") \
+  X("Command rows, message pages: MsgKeySet MsgKeySts MsgSmooth MsgRect MsgFace MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl SPrintf", "text") \
   X("Command rows, movies: MovieS", "sound") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets), the reading settings of 0xFF00 0x12 (SysSettingsAccess)", "text") \

@@ -3,6 +3,7 @@
 #include "gfx/display.h"
 #include "gfx/render.h"
 #include "shell/frame.h"
+#include "text/msgpage.h"
 
 CursorFrame CursorFrames[CURSOR_KINDS][CURSOR_FRAMES];
 int32_t CursorKindMap[CURSOR_ROLES];
@@ -89,10 +90,10 @@ RENmouseCursorFn gMouseCursor = nullptr;
 void RENsetMouseCursor(RENmouseCursorFn fn) { gMouseCursor = fn; }
 
 int RENdrawCursors(int redrawn) {
-  // The wait cursor of the message windows comes first once the text module
-  // provides it (see common/pending.h); then the mouse cursor.
+  // The wait cursor of the message windows comes first, then the mouse cursor.
   CursorReq list[2];
   int count = 0;
+  if (TxtWaitCursor(&list[count])) ++count;
   if (gMouseCursor && gMouseCursor(&list[count])) ++count;
   return RENdrawCursorList(redrawn, list, count);
 }

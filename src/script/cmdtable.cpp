@@ -29,6 +29,8 @@
 #include "text/font.h"
 #include "text/msgescapes.h"
 #include "text/msgflow.h"
+#include "text/msghide.h"
+#include "text/msgpage.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 
@@ -113,7 +115,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\DifCur(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 5, 5, 0},  // 70
     {"\\FaceMode(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
     {"\\PageKind(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
-    {"\\WaitPos(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
+    {"\\WaitPos(", PARSE_CMD, escWaitPos, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
     {"\\StandS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 74
     {"\\StandM(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
     {"\\StandW(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
@@ -130,7 +132,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\xi", PARSE_CMD, escXi, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 87
     {"\\x", PARSE_CMD, escX, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 88
     {"\\n", PARSE_CMD, escNewLine, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 89
-    {"\\p", PARSE_CMD, cmdPending, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 90
+    {"\\p", PARSE_CMD, escPageWait, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 90
     {"\\eh", PARSE_CMD, escEnd, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 91
     {"\\e", PARSE_CMD, escEnd, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 92
     {"\\ea", PARSE_CMD, escEndAll, 0x2010100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 93
@@ -311,14 +313,14 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"TSet", PARSE_CMD, cmdTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268
     {"MsgKeySet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
     {"MsgKeySts", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts
-    {"MsgCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 271 cmdMsgCSet
-    {"MsgCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 272 cmdMsgCReset
-    {"MsgHideGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 273 cmdMsgHideGet
-    {"MsgHideSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 274 cmdMsgHideSet
-    {"MsgHideUpd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 275 cmdMsgHideUpd
-    {"MsgHideReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 276 cmdMsgHideReset
-    {"CurHideGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 277 cmdCurHideGet
-    {"CurHideSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 278 cmdCurHideSet
+    {"MsgCSet", PARSE_CMD, cmdMsgCSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 271 cmdMsgCSet
+    {"MsgCReset", PARSE_CMD, cmdMsgCReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 272 cmdMsgCReset
+    {"MsgHideGet", PARSE_CMD, cmdMsgHideGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 273 cmdMsgHideGet
+    {"MsgHideSet", PARSE_CMD, cmdMsgHideSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 274 cmdMsgHideSet
+    {"MsgHideUpd", PARSE_CMD, cmdMsgHideUpd, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 275 cmdMsgHideUpd
+    {"MsgHideReset", PARSE_CMD, cmdMsgHideReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 276 cmdMsgHideReset
+    {"CurHideGet", PARSE_CMD, cmdCurHideGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 277 cmdCurHideGet
+    {"CurHideSet", PARSE_CMD, cmdCurHideSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 278 cmdCurHideSet
     {"MsgSmooth", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 279 cmdMsgSmooth
     {"MsgRect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 280 cmdMsgRect
     {"MsgFace", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
