@@ -13,6 +13,7 @@
 #include "shell/window.h"
 #include "sound/sound.h"
 #include "text/text.h"
+#include "text/msgsettings.h"
 
 CfgRow CfgTable[CFG_ROWS];
 int32_t CfgExitRequest = 0;
@@ -40,6 +41,8 @@ void ReadInts(VMargs* a, int32_t* into) {
   for (int i = 0; i < CFG_ROW_ITEMS; ++i) into[i] = v[i];
 }
 
+constexpr int32_t kReadingVars[8] = {15, 16, 17, 18, 19, 20, 21, 22};
+
 void Setting(VMargs* a) {
   const int32_t setting = CmdInt(a, -1);
   switch (setting) {
@@ -59,9 +62,9 @@ void Setting(VMargs* a) {
     case 0x10: TextSizeSetting = CmdInt(a, TextSizeSetting); return;  // the text size setting
     case 0x11: SmoothOffSetting = CmdInt(a, 1) == 0 ? 1 : 0; return;
     case 0x12:
-      // The reading settings themselves are set from these variables by the
-      // text module (see common/pending.h).
+      // The reading settings are then set from these variables.
       for (int i = 0; i < 8; ++i) VMvarSet(15 + i, CmdInt(a, VMvarGet(15 + i)));
+      SysSettingsAccess(1, kReadingVars);
       return;
     case 0x20:
     case 0x21:

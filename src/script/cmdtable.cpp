@@ -31,6 +31,7 @@
 #include "text/msgflow.h"
 #include "text/msghide.h"
 #include "text/msgpage.h"
+#include "text/msgsettings.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 
@@ -311,8 +312,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"CurCtrl", PARSE_CMD, cmdCurCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 266 cmdCurCtrl
     {"FontCtrl", PARSE_CMD, cmdFontCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 267
     {"TSet", PARSE_CMD, cmdTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 268
-    {"MsgKeySet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
-    {"MsgKeySts", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts
+    {"MsgKeySet", PARSE_CMD, cmdMsgKeySet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 9, 9, 0},  // 269 cmdMsgKeySet
+    {"MsgKeySts", PARSE_CMD, cmdMsgKeySts, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 270 cmdMsgKeySts
     {"MsgCSet", PARSE_CMD, cmdMsgCSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 271 cmdMsgCSet
     {"MsgCReset", PARSE_CMD, cmdMsgCReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 272 cmdMsgCReset
     {"MsgHideGet", PARSE_CMD, cmdMsgHideGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 273 cmdMsgHideGet
@@ -321,9 +322,9 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MsgHideReset", PARSE_CMD, cmdMsgHideReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 276 cmdMsgHideReset
     {"CurHideGet", PARSE_CMD, cmdCurHideGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 277 cmdCurHideGet
     {"CurHideSet", PARSE_CMD, cmdCurHideSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 278 cmdCurHideSet
-    {"MsgSmooth", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 279 cmdMsgSmooth
-    {"MsgRect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 280 cmdMsgRect
-    {"MsgFace", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
+    {"MsgSmooth", PARSE_CMD, cmdMsgSmooth, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 279 cmdMsgSmooth
+    {"MsgRect", PARSE_CMD, cmdMsgRect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 280 cmdMsgRect
+    {"MsgFace", PARSE_CMD, cmdMsgFace, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
     {"MsgVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 282 cmdMsgVoice
     {"MsgReinit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 283
     {"SndInit", PARSE_CMD, cmdSndInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 284 cmdSndInit
