@@ -14,6 +14,7 @@
 #include "adv/cmd_ui.h"
 #include "adv/cmd_saves.h"
 #include "adv/pagecmd.h"
+#include "adv/pageindex.h"
 #include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
@@ -383,8 +384,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IHistReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 337 cmdIHistReset
     {"IHistCntGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 338 cmdIHistCntGet
     {"IHistGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 339 cmdIHistGet
-    {"IPageInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 340 cmdIPageInit
-    {"IPageReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341 cmdIPageReset
+    {"IPageInit", PARSE_CMD, cmdIPageInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 340
+    {"IPageReset", PARSE_CMD, cmdIPageReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341
     {"IMsgDisp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342 cmdIMsgDisp
     {"IFileSet", PARSE_CMD, cmdIFileSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343
     {"IFileNum", PARSE_CMD, cmdIFileNum, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344
