@@ -15,6 +15,7 @@
 #include "adv/cmd_saves.h"
 #include "adv/pagecmd.h"
 #include "adv/pageindex.h"
+#include "adv/selmem.h"
 #include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
@@ -406,11 +407,11 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IPageEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 359 cmdIPageEnd
     {"ISelStart", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 360 cmdISelStart
     {"ISelEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 361 cmdISelEnd
-    {"ISelect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 362 cmdISelect
+    {"ISelect", PARSE_CMD, cmdISelect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 362
     {"ISelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 363 cmdISelSet
-    {"IGblSelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 364 cmdIGblSelSet
-    {"IGblSelDel", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 365 cmdIGblSelDel
-    {"IGblPageMode", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366 cmdIGblPageMode
+    {"IGblSelSet", PARSE_CMD, cmdIGblSelSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 364
+    {"IGblSelDel", PARSE_CMD, cmdIGblSelDel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 365
+    {"IGblPageMode", PARSE_CMD, cmdIGblPageMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366
     {"ISkipGet", PARSE_CMD, cmdISkipGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 367
     {"ISkipSet", PARSE_CMD, cmdISkipSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 368
     {"IMPlay", PARSE_CMD, cmdIMPlay, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 369
