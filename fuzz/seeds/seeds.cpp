@@ -188,6 +188,12 @@ void plans() {
   put("evtstate", "count200", slots);
   put("plan", "numbers", text("4294967295 0x100800000 -1 077 0x80800000 1 1 1 1 1 1 1 x y\n0,, bad\n"));
 }
+
+// Record tables: the first byte picks the format and the shape.
+void recordTables() {
+  put("dbtable", "rows", FsBytes("\x01// pos\n1, 1.5\n*, 2e3\n0x10\n"));
+  put("dbtable", "strings", FsBytes("\x42 7, \"a,\\\"b\", 0.5\nx, plain, *\n"));
+}
 // A block as a small game's page start leaves it: every saved object empty,
 // the system frame pushed, no page open.
 void stateBlocks() {
@@ -239,6 +245,7 @@ int main(int argc, char** argv) {
   stateBlocks();
   plans();
   saves();
+  recordTables();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
 }
