@@ -25,7 +25,7 @@
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets)", "text") \
   X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv") \
-  X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE( AutoDBCtrl", "sim")
+  X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE(", "sim")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -26,6 +26,7 @@
 #include "script/taskcmd.h"
 #include "sim/dbtable.h"
 #include "sim/evtctrl.h"
+#include "sim/stand.h"
 #include "sim/slg.h"
 #include "sound/bgm.h"
 #include "sound/cmd_snd.h"
@@ -452,7 +453,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IMMCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
     {"EvtCtrl", PARSE_CMD, cmdEvtCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
     {"FreeDBCtrl", PARSE_CMD, cmdFreeDBCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl
-    {"AutoDBCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
+    {"AutoDBCtrl", PARSE_CMD, cmdAutoDBCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
     {"SLGPrmCtrl", PARSE_CMD, cmdSLGPrmCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 407
     {nullptr, PARSE_CMD, nullptr, 0, -1, 0, 0, 0, 0, 0, 0},
 };
