@@ -59,24 +59,31 @@ VMargs* VMgetStr(VMargs* a, char* out, size_t cap) {
   const ScrCode* c = nextCell(a);
   if (!c) return a;
   a->next++;
-  if (!out || cap == 0) return a;
-  if (c->opcode == OP_STR) {
+  if (out && cap) VMcellStr(*c, out, cap);
+  return a;
+}
+
+int VMcellInt(const ScrCode& c, int32_t* out) { return intOf(c, out); }
+
+int VMcellStr(const ScrCode& c, char* out, size_t cap) {
+  if (!out || cap == 0) return 0;
+  if (c.opcode == OP_STR) {
     uint32_t avail = 0;
-    const char* s = ScrSlotString(VM.curSlot, c->value, &avail);
+    const char* s = ScrSlotString(VM.curSlot, c.value, &avail);
     if (s) copyCut(out, cap, s, avail);
     else out[0] = 0;
-    return a;
+    return 1;
   }
   // Any kind with an integer value names the text kept in the variables.
   int32_t index;
-  if (!intOf(*c, &index)) return a;
+  if (!intOf(c, &index)) return 0;
   if (index < 0 || index >= VM_GLOBALS) {
     out[0] = 0;
-    return a;
+    return 1;
   }
   const char* bytes = reinterpret_cast<const char*>(GlobalVars) + static_cast<size_t>(index) * 4;
   copyCut(out, cap, bytes, static_cast<size_t>(VM_GLOBALS - index) * 4);
-  return a;
+  return 1;
 }
 
 VMargs* VMgetCell(VMargs* a, ScrCode* out) {

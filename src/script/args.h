@@ -27,6 +27,10 @@ VMargs* VMgetInt(VMargs* a, int32_t* out);
 // that index; a string operand is resolved in the pool of VM.curSlot.
 VMargs* VMgetStr(VMargs* a, char* out, size_t cap);
 VMargs* VMgetCell(VMargs* a, ScrCode* out);
+// One operand cell read as VMgetInt and VMgetStr read it; 0 (out untouched)
+// for a kind without that value.
+int VMcellInt(const ScrCode& c, int32_t* out);
+int VMcellStr(const ScrCode& c, char* out, size_t cap);
 
 // Pushes onto the operand stack (dropped when it holds 256 cells).
 VMargs* VMpushInt(VMargs* a, int32_t value);

@@ -37,6 +37,7 @@
 #include "text/msgpage.h"
 #include "text/msgsettings.h"
 #include "text/msgout.h"
+#include "text/printf.h"
 #include "text/msgwin.h"
 
 namespace {
@@ -197,7 +198,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SCopy", PARSE_CMD, cmdSCopy, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 147
     {"SCopyR", PARSE_CMD, cmdSCopyR, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 8, 8, 0},  // 148
     {"SCopyRL", PARSE_CMD, cmdSCopyRL, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 10, 10, 0},  // 149
-    {"SPrintf", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 14, SCR_ANY_RIGHT, 0},  // 150 cmdSPrintf
+    {"SPrintf", PARSE_CMD, cmdSPrintf, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 14, SCR_ANY_RIGHT, 0},  // 150 cmdSPrintf
     {"CellTSet", PARSE_CMD, cmdCellTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 151
     {"CellTReset", PARSE_CMD, cmdCellTReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 152
     {"CellI", PARSE_CMD, cmdCellI, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 153

@@ -153,6 +153,11 @@ void TxtOutA(const char* text) {
     DXGLfillRect(s, nullptr, cell->colourKey);
     sr = SurfTable[s];
   }
+  TxtOutOn(w, cell, s, sr, text);
+}
+
+void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text) {
+  if (!w || !cell || !text) return;
   Drawer d{w, {}, s, sr && sr->pixels, -1, -1, TxtDrawScale(cell), 0, 0};
   if (w->style >= 0 && w->style < FONT_STYLES) d.set = StyleFontMap[w->style].set, d.size = StyleFontMap[w->style].size;
   if (d.hasSurface)

@@ -32,5 +32,9 @@ int TxtDrawScale(const CObj* cell);
 
 // Draws the zero-ended run into the current window (CurrentMsgWin).
 void TxtOutA(const char* text);
+// The same into a given window, cell record and surface (number s, record
+// sr; the printing functions' scratch ones).
+struct SurfRec;
+void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text);
 // 1 while a history replay redraws the page it looks for; no replays yet.
 int TxtIsReplayTarget();
