@@ -28,6 +28,6 @@ const char* CursorName();
 void CursorApply(int force);
 int CursorSetPos(int x, int y);
 
-// Button-layer control: operation 2 reads word *word of a button definition,
-// operation 19 queues the request word *word.
+// Button-set control (adv/excmd.h): op 0 clears, 1 writes a record of 32
+// words, 2 reads word *word of a record, 0x10-0x15 work on the request queue.
 int32_t ExCmdCtrlCore(int operation, int set, int button, int32_t* word);

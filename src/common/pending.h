@@ -11,7 +11,6 @@
 #define VLMR_PENDING_PIECES(X) \
   X("BgmRegistryKey: music file keys from the file registry (sound/absent.cpp)", "adv") \
   X("movie player (sound/absent.cpp)", "sound") \
-  X("button layer (adv/absent_buttons.cpp)", "adv") \
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
@@ -23,7 +22,7 @@
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl", "text") \
   X("Command rows, movies: MovieS", "sound") \
   X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets)", "text") \
-  X("Command rows, buttons and menus: ExCmdCtrl MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
+  X("Command rows, buttons and menus: MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE(", "sim")
 

@@ -18,7 +18,7 @@ struct PlatRect {
 };
 
 enum WinEventKind {
-  WEV_CLOSE = 1,    // the user asked to close the window (close button, window manager, interrupt)
+  WEV_CLOSE = 1,    // the user asked to close the window; a: 1 for an interrupt (end at once)
   WEV_ACTIVATE,     // a: 1 the window became active, 0 it lost activation (see below)
   WEV_MOVE,         // a, b: new position of the client area on the desktop
   WEV_PAINT,        // rect: part of the picture to show again

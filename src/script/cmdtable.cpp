@@ -16,6 +16,7 @@
 #include "adv/pagecmd.h"
 #include "adv/pageindex.h"
 #include "adv/selmem.h"
+#include "adv/excmd.h"
 #include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
@@ -360,7 +361,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MsgBox", PARSE_CMD, cmdMsgBox, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 309 cmdMsgBox
     {"WinMenu", PARSE_CMD, cmdWinMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 9, 0},  // 310 cmdWinMenu
     {"CfgCtrl", PARSE_CMD, cmdCfgCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 311 cmdCfgCtrl
-    {"ExCmdCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 312 cmdExCmdCtrl
+    {"ExCmdCtrl", PARSE_CMD, cmdExCmdCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 312 cmdExCmdCtrl
     {"SysReset", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 313
     {"RegSet", PARSE_CMD, cmdRegSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 314
     {"RegSetStr", PARSE_CMD, cmdRegSetStr, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 315

@@ -112,6 +112,7 @@ int32_t ShellMain(const ShellOptions& options) {
     if (gCloseSignal.exchange(0)) {
       WinEvent close{};
       close.kind = WEV_CLOSE;
+      close.a = 1;  // an interrupt: shut down at once
       WINproc(close);
     }
     if (QuitPosted) break;

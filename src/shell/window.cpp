@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "adv/adv.h"
+#include "adv/excmd.h"
 #include "adv/gblsave.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
@@ -220,8 +221,11 @@ void WINdestroy() {
 void WINproc(const WinEvent& ev) {
   switch (ev.kind) {
     case WEV_CLOSE:
-      // A close from outside runs the shutdown without destroying the window.
+      // The close button opens the quit panel (button set 1) and a second
+      // close ends the game through it; an interrupt, or a game without a
+      // quit panel, runs the shutdown at once without destroying the window.
       if (!EngineLive) return;
+      if (ev.a == 0 && VMvarGet(10) != 1 && ExSystemClose()) return;
       Shutdown();
       PostQuit(1);
       return;

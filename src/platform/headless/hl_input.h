@@ -63,6 +63,7 @@ void HLjoyFailQueries(int index, int n);
 //   <frame> focus <0|1>
 //   <frame> compose <text>           (the rest of the line, UTF-8: a composition of input)
 //   <frame> text <text>              (committed text)
+//   <frame> close                    (the window's close button)
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment. Events are
 // kept in frame order (lines of one frame in their order). Returns 1, or 0
 // with *error naming the line when the text is not valid (nothing is queued).

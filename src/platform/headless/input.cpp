@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/headless/hl_input.h"
+#include "platform/headless/hl_window.h"
 #include "platform/input.h"
 #include "platform/headless/hl_records.h"
 #include "platform/input_keys.h"
@@ -314,7 +315,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"key", "dn"},      {"mouse", "nn"},     {"mouse-outside", "nn"}, {"button", "nd"}, {"wheel", "n"},
     {"joy-attach", ""}, {"joy-detach", "n"}, {"joy-axis", "nnn"},     {"joy-button", "nnd"}, {"focus", "n"},
-    {"text", "t"},      {"compose", "t"},
+    {"text", "t"},      {"compose", "t"},    {"close", ""},
 };
 
 void RunLocked(const Stamped& e) {
@@ -330,6 +331,7 @@ void RunLocked(const Stamped& e) {
   else if (v == "joy-button") JoyButtonLocked(static_cast<int>(e.a), static_cast<int>(e.b), e.c != 0);
   else if (v == "focus") FocusLocked(e.a != 0);
   else if (v == "text") HLimeCommit(e.text);
+  else if (v == "close") HLwindowInject(WinEvent{WEV_CLOSE, 0, 0, 0, {}, {}});
   else if (v == "compose") HLimeCompose(e.text, std::string(e.text.size(), '0'), "", static_cast<int>(e.text.size()));
 }
 }  // namespace
