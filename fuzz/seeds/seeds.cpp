@@ -22,6 +22,7 @@
 #include "support/pic_bmp.h"
 #include "support/pic_png.h"
 #include "support/trx_builder.h"
+#include "support/movie_fixtures.h"
 #include "support/ogg_fixtures.h"
 #include "support/wav_fixtures.h"
 #include "cursorwrite.h"
@@ -156,6 +157,14 @@ void pictures() {
   put("bmp", "16", PicBmpEncode({3, 1, 16, {}, {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}}));
   put("bmp", "8", PicBmpEncode({2, 2, 8, {0x000000FF, 0x0000FF00}, {0, 1, 1, 0}}));
 
+  {
+    const fs::path clip = fs::temp_directory_path() / "vlmr-seed-clip.mpg";
+    if (WriteTestClip(clip, 12)) {
+      std::ifstream in(clip, std::ios::binary);
+      put("movie", "clip", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+    fs::remove(clip);
+  }
   put("wav", "stereo16", WavFile16(WavCountingFrames(16), 2, 44100));
   put("ogg", "stereo", OggEncode(OggTones(2000, 2, 44100), 2, 44100));
   put("ogg", "six", OggEncode(OggTones(500, 6, 48000), 6, 48000));
