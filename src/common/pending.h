@@ -9,7 +9,6 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X) \
-  X("BgmRegistryKey: music file keys from the file registry (sound/absent.cpp)", "adv") \
   X("movie player (sound/absent.cpp)", "sound") \
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
