@@ -26,7 +26,7 @@ uint8_t Sample(int x, int y, int c) {
 
 const std::vector<uint8_t>& PngFile() {
   static std::vector<uint8_t> file = [] {
-    PicPngSpec s;
+    PicPngDesc s;
     s.width = W;
     s.height = H;
     s.type = PIC_RGBA;
@@ -40,7 +40,7 @@ const std::vector<uint8_t>& PngFile() {
 
 const std::vector<uint8_t>& BmpFile() {
   static std::vector<uint8_t> file = [] {
-    PicBmpSpec s{W, H, 24, {}, {}};
+    PicBmpDesc s{W, H, 24, {}, {}};
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
         for (int c = 0; c < 3; ++c) s.rows.push_back(Sample(x, y, c));

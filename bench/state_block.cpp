@@ -49,8 +49,8 @@ struct Game {
   Game() {
     IMGsetFileKeyHook(IFileKeyOfPath);
     DXGLinitCache(0, 0, 64 << 20, 0, 64 << 20);
-    PicBmpSpec spec{200, 150, 24, {}, std::vector<uint8_t>(200 * 150 * 3, 0x5A)};
-    const std::vector<uint8_t> pic = PicBmpEncode(spec);
+    PicBmpDesc desc{200, 150, 24, {}, std::vector<uint8_t>(200 * 150 * 3, 0x5A)};
+    const std::vector<uint8_t> pic = PicBmpEncode(desc);
     char name[64];
     for (int i = 0; i < 20; ++i) {
       std::snprintf(name, sizeof name, "Graph/p%02d.bmp", i);

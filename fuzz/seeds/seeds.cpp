@@ -141,15 +141,15 @@ void scripts(const fs::path& source) {
 }
 
 void pictures() {
-  PicPngSpec rgb{2, 2, PIC_RGB, 8, false, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {}, {}};
+  PicPngDesc rgb{2, 2, PIC_RGB, 8, false, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {}, {}};
   put("png", "rgb", PicPngEncode(rgb));
-  PicPngSpec rgba{2, 1, PIC_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
+  PicPngDesc rgba{2, 1, PIC_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
   put("png", "rgba", PicPngEncode(rgba));
-  PicPngSpec grey{3, 3, PIC_GREY, 4, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
+  PicPngDesc grey{3, 3, PIC_GREY, 4, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
   put("png", "grey-interlaced", PicPngEncode(grey));
-  PicPngSpec pal{2, 2, PIC_PALETTE, 2, false, {0, 1, 2, 3}, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {0, 128}};
+  PicPngDesc pal{2, 2, PIC_PALETTE, 2, false, {0, 1, 2, 3}, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {0, 128}};
   put("png", "palette", PicPngEncode(pal));
-  PicPngSpec ga{1, 2, PIC_GREY_ALPHA, 16, false, {100, 65535, 65535, 0}, {}, {}};
+  PicPngDesc ga{1, 2, PIC_GREY_ALPHA, 16, false, {100, 65535, 65535, 0}, {}, {}};
   put("png", "grey-alpha16", PicPngEncode(ga));
 
   put("bmp", "24", PicBmpEncode({3, 2, 24, {}, std::vector<uint8_t>(18, 0x40)}));

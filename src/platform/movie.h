@@ -77,7 +77,7 @@ void PLATmovieQuietLog();
 // solid colour given by colourAt(frame, ctx) as 0xRRGGBB, and a sine tone of
 // toneHz (0: silence) at the amplitude (0 to 32,767). For test clips and the
 // sample game's data. 1 on success.
-struct MovieClipSpec {
+struct MovieClipDesc {
   int width = 64;
   int height = 48;
   int fps = 25;
@@ -88,4 +88,4 @@ struct MovieClipSpec {
   int amplitude = 8000;
   int bitRate = 400000;
 };
-int PLATmovieWriteClip(const std::string& path, const MovieClipSpec& spec);
+int PLATmovieWriteClip(const std::string& path, const MovieClipDesc& desc);

@@ -50,9 +50,9 @@ struct Writer {
 
 }  // namespace
 
-int PLATmovieWriteClip(const std::string& path, const MovieClipSpec& spec) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2 || spec.fps <= 0 ||
-      spec.frames <= 0)
+int PLATmovieWriteClip(const std::string& path, const MovieClipDesc& desc) {
+  if (desc.width <= 0 || desc.height <= 0 || desc.width % 2 || desc.height % 2 || desc.fps <= 0 ||
+      desc.frames <= 0)
     return 0;
   PLATmovieQuietLog();
   Writer w;
@@ -66,14 +66,14 @@ int PLATmovieWriteClip(const std::string& path, const MovieClipSpec& spec) {
   w.pkt = av_packet_alloc();
   if (!w.video || !w.audio || !w.frame || !w.pkt) return 0;
 
-  w.video->width = spec.width;
-  w.video->height = spec.height;
-  w.video->time_base = AVRational{1, spec.fps};
-  w.video->framerate = AVRational{spec.fps, 1};
+  w.video->width = desc.width;
+  w.video->height = desc.height;
+  w.video->time_base = AVRational{1, desc.fps};
+  w.video->framerate = AVRational{desc.fps, 1};
   w.video->pix_fmt = AV_PIX_FMT_YUV420P;
   w.video->gop_size = 12;
   w.video->max_b_frames = 0;
-  w.video->bit_rate = spec.bitRate;
+  w.video->bit_rate = desc.bitRate;
   w.audio->sample_fmt = AV_SAMPLE_FMT_S16;
   w.audio->sample_rate = 44100;
   w.audio->bit_rate = 128000;
@@ -101,33 +101,33 @@ int PLATmovieWriteClip(const std::string& path, const MovieClipSpec& spec) {
   bool ok = pic && snd;
   if (ok) {
     pic->format = AV_PIX_FMT_YUV420P;
-    pic->width = spec.width;
-    pic->height = spec.height;
+    pic->width = desc.width;
+    pic->height = desc.height;
     snd->format = AV_SAMPLE_FMT_S16;
     snd->sample_rate = 44100;
     snd->nb_samples = w.audio->frame_size > 0 ? w.audio->frame_size : 1152;
     ok = av_channel_layout_copy(&snd->ch_layout, &w.audio->ch_layout) >= 0 && av_frame_get_buffer(pic, 0) >= 0 &&
          av_frame_get_buffer(snd, 0) >= 0;
   }
-  const int64_t totalSamples = static_cast<int64_t>(spec.frames) * 44100 / spec.fps;
+  const int64_t totalSamples = static_cast<int64_t>(desc.frames) * 44100 / desc.fps;
   int64_t samples = 0;
   int frameNo = 0;
   constexpr double kTwoPi = 6.283185307179586;
-  while (ok && (frameNo < spec.frames || samples < totalSamples)) {
+  while (ok && (frameNo < desc.frames || samples < totalSamples)) {
     // Video first while its time is not past the sound's.
-    const bool videoNext = frameNo < spec.frames &&
-                           (samples >= totalSamples || static_cast<int64_t>(frameNo) * 44100 <= samples * spec.fps);
+    const bool videoNext = frameNo < desc.frames &&
+                           (samples >= totalSamples || static_cast<int64_t>(frameNo) * 44100 <= samples * desc.fps);
     if (videoNext) {
       ok = av_frame_make_writable(pic) >= 0;
-      const uint32_t rgb = spec.colourAt ? spec.colourAt(frameNo, spec.ctx) : 0;
+      const uint32_t rgb = desc.colourAt ? desc.colourAt(frameNo, desc.ctx) : 0;
       const double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
       const auto y = static_cast<uint8_t>(std::lround(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256));
       const auto u = static_cast<uint8_t>(std::lround(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256));
       const auto v = static_cast<uint8_t>(std::lround(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256));
-      for (int row = 0; row < spec.height; ++row) std::memset(pic->data[0] + row * pic->linesize[0], y, spec.width);
-      for (int row = 0; row < spec.height / 2; ++row) {
-        std::memset(pic->data[1] + row * pic->linesize[1], u, spec.width / 2);
-        std::memset(pic->data[2] + row * pic->linesize[2], v, spec.width / 2);
+      for (int row = 0; row < desc.height; ++row) std::memset(pic->data[0] + row * pic->linesize[0], y, desc.width);
+      for (int row = 0; row < desc.height / 2; ++row) {
+        std::memset(pic->data[1] + row * pic->linesize[1], u, desc.width / 2);
+        std::memset(pic->data[2] + row * pic->linesize[2], v, desc.width / 2);
       }
       pic->pts = frameNo++;
       ok = ok && w.drain(w.video, w.vs, pic);
@@ -135,9 +135,9 @@ int PLATmovieWriteClip(const std::string& path, const MovieClipSpec& spec) {
       ok = av_frame_make_writable(snd) >= 0;
       auto* out = reinterpret_cast<int16_t*>(snd->data[0]);
       for (int i = 0; i < snd->nb_samples; ++i) {
-        const double s = spec.toneHz > 0 ? std::sin(kTwoPi * spec.toneHz * static_cast<double>(samples + i) / 44100.0)
+        const double s = desc.toneHz > 0 ? std::sin(kTwoPi * desc.toneHz * static_cast<double>(samples + i) / 44100.0)
                                          : 0.0;
-        const auto q = static_cast<int16_t>(std::lround(s * spec.amplitude));
+        const auto q = static_cast<int16_t>(std::lround(s * desc.amplitude));
         out[2 * i] = q;
         out[2 * i + 1] = q;
       }

@@ -65,11 +65,11 @@ int FontEnum();
 // fragments match nothing.
 int FontHasSubstr(const char* name, const char* fragment);
 // The face for (set, size index) with the request filled, or -1.
-int FontPick(int set, int size, FontSpec* spec);
+int FontPick(int set, int size, FontSpec* desc);
 // Rebuilds the whole table from the configuration.
 void FontBuildTable();
 // Makes entry (set, size)'s two fonts from the request, fitting their widths.
-void FontCreate(int set, int size, FontSpec* spec);
+void FontCreate(int set, int size, FontSpec* desc);
 // Deletes every font of the table and frees FontFaceList.
 void FontFreeAll();
 // The font service's shutdown with the script system: the table's fonts,

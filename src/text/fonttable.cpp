@@ -37,10 +37,10 @@ int Orientation(uint32_t attribute) {
 // One fitting loop: requests (height, width), then the measured height and
 // a width `step` smaller, until the widest character is at most `limit`
 // or the width would fall below 1. Returns the last font made, 0 for none.
-int Fit(const FontSpec& spec, int height, int width, int step, int limit) {
+int Fit(const FontSpec& desc, int height, int width, int step, int limit) {
   int font = 0;
   for (;;) {
-    font = PLATfontOpen(spec.face, {height, width, spec.weight, spec.italic, spec.orientation});
+    font = PLATfontOpen(desc.face, {height, width, desc.weight, desc.italic, desc.orientation});
     PFontMetrics m;
     if (!font || !PLATfontMetrics(font, &m)) return font;
     if (m.maxWidth <= limit || width - step < 1) return font;
@@ -79,7 +79,7 @@ bool FaceHas(const PFontFace& face, const char* fragment) {
 
 }  // namespace
 
-int FontPick(int set, int size, FontSpec* spec) {
+int FontPick(int set, int size, FontSpec* desc) {
   if (set < 0 || set >= FONT_SETS || size < 0 || size >= FONT_SIZES) return -1;
   const FontSizeRec& row = FontSizeRow[size];
   if (row.height < 0 || row.width < 0 || row.weights[0] < 0) return -1;
@@ -95,34 +95,34 @@ int FontPick(int set, int size, FontSpec* spec) {
       // The weight column and the attribute word are taken by the
       // candidate's position, not by the set's number.
       const uint32_t attribute = FontSetConfig[c].attribute;
-      *spec = FontSpec{};
-      spec->height = spec->keptHeight = row.height;
-      spec->width = spec->keptWidth = row.width;
-      spec->orientation = Orientation(attribute);
-      spec->weight = row.weights[c];
-      spec->italic = (attribute >> 24) & 1;
-      spec->charSet = 128;
-      spec->outPrecision = 7;
-      spec->clipPrecision = 32;
-      spec->quality = 2;
-      spec->pitchAndFamily = 0x31;  // fixed pitch, modern
-      std::memcpy(spec->faceName, face.names[0], PFONT_NAME_BYTES);
-      spec->face = static_cast<int32_t>(f);
-      return spec->face;
+      *desc = FontSpec{};
+      desc->height = desc->keptHeight = row.height;
+      desc->width = desc->keptWidth = row.width;
+      desc->orientation = Orientation(attribute);
+      desc->weight = row.weights[c];
+      desc->italic = (attribute >> 24) & 1;
+      desc->charSet = 128;
+      desc->outPrecision = 7;
+      desc->clipPrecision = 32;
+      desc->quality = 2;
+      desc->pitchAndFamily = 0x31;  // fixed pitch, modern
+      std::memcpy(desc->faceName, face.names[0], PFONT_NAME_BYTES);
+      desc->face = static_cast<int32_t>(f);
+      return desc->face;
     }
   }
   return -1;
 }
 
-void FontCreate(int set, int size, FontSpec* spec) {
+void FontCreate(int set, int size, FontSpec* desc) {
   FontEntry* e = &FontTable[set][size];
   CloseEntry(e);
-  const int h = spec->keptHeight, w = spec->keptWidth;
-  if (h < 1 || w < 1 || !spec->faceName[0]) return;
-  if (4 * w < 2048 && 2 * h <= kMaxDoubleHeight) e->doubleFont = Fit(*spec, 2 * h, 2 * w + 12, 2, 4 * w);
-  if (2 * w < 1024 && h <= kMaxNormalHeight) e->normalFont = Fit(*spec, h, w + 6, 1, 2 * w);
-  spec->height = h;
-  spec->width = w;
+  const int h = desc->keptHeight, w = desc->keptWidth;
+  if (h < 1 || w < 1 || !desc->faceName[0]) return;
+  if (4 * w < 2048 && 2 * h <= kMaxDoubleHeight) e->doubleFont = Fit(*desc, 2 * h, 2 * w + 12, 2, 4 * w);
+  if (2 * w < 1024 && h <= kMaxNormalHeight) e->normalFont = Fit(*desc, h, w + 6, 1, 2 * w);
+  desc->height = h;
+  desc->width = w;
 }
 
 void FontBuildTable() {
@@ -135,18 +135,18 @@ void FontBuildTable() {
       FontEntry* e = &FontTable[s][z];
       e->FontFaceIndex = -1;
       e->FontFallbackPos = -1;
-      FontSpec spec{};
-      int face = FontPick(s, z, &spec);
+      FontSpec desc{};
+      int face = FontPick(s, z, &desc);
       for (int k = 0; face < 0 && k < FONT_NAMES; ++k) {
         const int other = FontSetConfig[s].fallback[k];
         if (other < 1 || other >= FONT_SETS) break;
-        face = FontPick(other, z, &spec);
+        face = FontPick(other, z, &desc);
         if (face >= 0) e->FontFallbackPos = k;
       }
       e->FontFaceIndex = face;
       if (face >= 0) {
         found = true;
-        FontCreate(s, z, &spec);
+        FontCreate(s, z, &desc);
       }
     }
     if (FontSetConfig[s].enable != 0 && !found) {

@@ -95,7 +95,7 @@ int32_t MsgSizeRule(int32_t value, int32_t style, int height);
 // task, then (unless the replay guard holds) the pending stop-auto and
 // stop-skip requests honoured and the text offsets cleared.
 void MsgTextPrologue();
-// Part 2 of the prologue alone.
+// The second half of the prologue alone.
 void MsgPrologueRequests();
 
 void cmdTSet(VMargs* a);

@@ -24,9 +24,9 @@
 class StateGame : public ::testing::Test {
  protected:
   static std::vector<uint8_t> Picture(int w, int h, uint8_t seed) {
-    PicBmpSpec spec{w, h, 24, {}, {}};
-    for (int i = 0; i < w * h * 3; ++i) spec.rows.push_back(static_cast<uint8_t>(seed + i * 7));
-    return PicBmpEncode(spec);
+    PicBmpDesc desc{w, h, 24, {}, {}};
+    for (int i = 0; i < w * h * 3; ++i) desc.rows.push_back(static_cast<uint8_t>(seed + i * 7));
+    return PicBmpEncode(desc);
   }
   // A script of `cells` statement ends, so every multiple of 8 below
   // cells * 8 is a position inside its code.

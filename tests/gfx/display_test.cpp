@@ -236,7 +236,7 @@ TEST_F(Display, ModeSwitchKeepsEverySurface) {
 
 TEST_F(Display, ModeSwitchHoldsTheLoaderAndTheDeviceEmptiesTheCache) {
   FsProgramFolder dir;
-  PicPngSpec desc;
+  PicPngDesc desc;
   desc.width = 2;
   desc.height = 1;
   desc.type = PIC_RGB;

@@ -45,7 +45,7 @@ bool DecodeBmp(const std::vector<uint8_t>& file, int w, int h, Px* out) {
 TEST(PngReader, EveryColourTypeAndDepthGivesExactPixels) {
   struct Case {
     const char* what;
-    PicPngSpec desc;
+    PicPngDesc desc;
     Px expect;
   };
   std::vector<uint16_t> interlacedSamples;
@@ -89,7 +89,7 @@ TEST(PngReader, EveryColourTypeAndDepthGivesExactPixels) {
 }
 
 TEST(PngReader, DamagedOrMismatchedPicturesFailLeavingNoDecodedRows) {
-  PicPngSpec desc;
+  PicPngDesc desc;
   desc.width = 16;
   desc.height = 8;
   desc.type = PIC_RGB;
@@ -116,7 +116,7 @@ TEST(PngReader, DamagedOrMismatchedPicturesFailLeavingNoDecodedRows) {
   EXPECT_EQ(PNGdecode(nullptr, 4, 64, 16, 8, good.data(), good.size()), 0);
   EXPECT_EQ(PNGgetInfo(nullptr, 0, nullptr, nullptr, nullptr), 0);
   // A picture wider than the largest surface is refused at the header.
-  PicPngSpec wide{20000, 1, PIC_GREY, 1, false, std::vector<uint16_t>(20000, 1), {}, {}};
+  PicPngDesc wide{20000, 1, PIC_GREY, 1, false, std::vector<uint16_t>(20000, 1), {}, {}};
   const std::vector<uint8_t> wideFile = PicPngEncode(wide);
   ASSERT_FALSE(wideFile.empty());
   EXPECT_EQ(PNGgetInfo(wideFile.data(), wideFile.size(), nullptr, nullptr, nullptr), 0);
@@ -127,7 +127,7 @@ TEST(PngReader, DamagedOrMismatchedPicturesFailLeavingNoDecodedRows) {
 TEST(BmpReader, EveryBitCountGivesExactPixelsTopDown) {
   struct Case {
     const char* what;
-    PicBmpSpec desc;
+    PicBmpDesc desc;
     Px expect;
   } cases[] = {
       // Three palette entries; index 5 lies beyond them and reads as 0.
@@ -161,11 +161,11 @@ TEST(BmpReader, EveryBitCountGivesExactPixelsTopDown) {
 }
 
 TEST(BmpReader, LyingOrTruncatedHeadersAreRefused) {
-  const PicBmpSpec spec8{4, 3, 8, {0x010203, 0x040506}, std::vector<uint8_t>(12, 1)};
-  const PicBmpSpec spec24{5, 3, 24, {}, std::vector<uint8_t>(45, 7)};
+  const PicBmpDesc spec8{4, 3, 8, {0x010203, 0x040506}, std::vector<uint8_t>(12, 1)};
+  const PicBmpDesc spec24{5, 3, 24, {}, std::vector<uint8_t>(45, 7)};
   struct Case {
     const char* what;
-    const PicBmpSpec* desc;
+    const PicBmpDesc* desc;
     size_t offset;
     int width;  // 2 or 4 bytes poked
     uint32_t value;

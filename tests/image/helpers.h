@@ -1,4 +1,4 @@
-// Shared by the picture tests: pixels of surfaces and small picture specs.
+// Shared by the picture tests: pixels of surfaces and small picture descriptions.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -24,8 +24,8 @@ inline std::vector<uint32_t> SurfPixels(int number) {
 }
 
 // An RGBA picture of 8-bit samples from 0xAARRGGBB pixels.
-inline PicPngSpec RgbaSpec(int w, int h, const std::vector<uint32_t>& px) {
-  PicPngSpec s;
+inline PicPngDesc RgbaDesc(int w, int h, const std::vector<uint32_t>& px) {
+  PicPngDesc s;
   s.width = w;
   s.height = h;
   s.type = PIC_RGBA;

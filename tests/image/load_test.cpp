@@ -32,7 +32,7 @@ std::string Resolved(const char* name) {
 }
 
 // A 3x2 24-bit BMP and its pixels (alpha 0, as the file has none).
-PicBmpSpec Bmp24() { return {3, 2, 24, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}; }
+PicBmpDesc Bmp24() { return {3, 2, 24, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}; }
 const Px kBmp24Px = {0x030201, 0x060504, 0x090807, 0x0C0B0A, 0x0F0E0D, 0x121110};
 
 std::string Numbered(const char* format, size_t i) {
@@ -49,12 +49,12 @@ class CompositeTest : public PictureTest {};
 TEST_F(LoadTest, EveryKindLoadsFromLooseFilesAndArchives) {
   FsProgramFolder dir;
   const Px a = Pattern(5, 4, 0xA0), c = Pattern(2, 3, 0xC0), e = Pattern(7, 1, 0xE0);
-  dir.Write("Graph/a.png", PicPngEncode(RgbaSpec(5, 4, a)));
+  dir.Write("Graph/a.png", PicPngEncode(RgbaDesc(5, 4, a)));
   dir.Write("Graph/b.bmp", PicBmpEncode(Bmp24()));
   dir.Write("VLMR_AD1.fpk",
-            FpkImage("Graph\\", {{"c.png", PicPngEncode(RgbaSpec(2, 3, c))},
+            FpkImage("Graph\\", {{"c.png", PicPngEncode(RgbaDesc(2, 3, c))},
                                  {"d.bmp", ScrambledImage(PicBmpEncode(Bmp24())), FPK_ENTRY_SCRAMBLED},
-                                 {"e.FBX", FbxImage(PicPngEncode(RgbaSpec(7, 1, e)), "PNG")}}));
+                                 {"e.FBX", FbxImage(PicPngEncode(RgbaDesc(7, 1, e)), "PNG")}}));
   ASSERT_EQ(FPKopenGameArchives(), 1);
   struct Case {
     const char* name;
@@ -83,7 +83,7 @@ TEST_F(LoadTest, EveryKindLoadsFromLooseFilesAndArchives) {
 
 TEST_F(LoadTest, FailuresReturnZeroAndLeaveNoHalfMadeSurface) {
   FsProgramFolder dir;
-  PicPngSpec desc = RgbaSpec(4, 4, Pattern(4, 4, 1));
+  PicPngDesc desc = RgbaDesc(4, 4, Pattern(4, 4, 1));
   std::vector<uint8_t> broken = PicPngEncode(desc);
   broken[broken.size() - 20] ^= 0x77;  // inside the compressed data
   std::vector<uint8_t> lying = PicBmpEncode(Bmp24());
@@ -115,14 +115,14 @@ TEST_F(LoadTest, TheCacheServesAPictureLoadedAgain) {
   HLsetMemoryStatus(512u << 20, 2048u << 20);
   DXGLinitCache(0, 0, 1 << 20, 0, 1 << 20);
   const Px first = Pattern(4, 3, 1);
-  dir.Write("Graph/a.png", PicPngEncode(RgbaSpec(4, 3, first)));
+  dir.Write("Graph/a.png", PicPngEncode(RgbaDesc(4, 3, first)));
   dir.Write("Graph/b.bmp", PicBmpEncode(Bmp24()));
   ASSERT_EQ(DXGLloadSurf(1, "a", 0, 256), 1);
   const std::string path = Resolved("a");
   ASSERT_GE(DXGLfindCache(path.c_str()), 0);
 
   // The file changes on disk; the cached copy is what a second load gets.
-  dir.Write("Graph/a.png", PicPngEncode(RgbaSpec(2, 2, Pattern(2, 2, 9))));
+  dir.Write("Graph/a.png", PicPngEncode(RgbaDesc(2, 2, Pattern(2, 2, 9))));
   ASSERT_EQ(DXGLloadSurf(2, "a", SURF_HEAP, 256), 1);
   EXPECT_EQ(SurfPixels(2), first);
   EXPECT_EQ(SurfTable[2]->width, 4);
@@ -138,7 +138,7 @@ TEST_F(LoadTest, TheCacheServesAPictureLoadedAgain) {
 
 TEST_F(LoadTest, ARegisteredSurfaceWhoseFileIsNotInTheRegistryKeepsNoLayer) {
   FsProgramFolder dir;
-  dir.Write("Graph/a.png", PicPngEncode(RgbaSpec(3, 3, Pattern(3, 3, 2))));
+  dir.Write("Graph/a.png", PicPngEncode(RgbaDesc(3, 3, Pattern(3, 3, 2))));
   int idx = RegSurfSet(5);
   ASSERT_GE(idx, 0);
   ASSERT_EQ(DXGLcreateSurfNo(5, 8, 8, 0), 1);
@@ -163,7 +163,7 @@ TEST_F(CompositeTest, OverFollowsTheStraightAlphaRule) {
       {0x64323232, 0x64C8C8C8, 0xA16A6A6A},  // Ao 161, wd 96, ws 158
   };
   for (size_t i = 0; i < std::size(cases); ++i)
-    dir.Write(Numbered("Graph/o%zu.png", i), PicPngEncode(RgbaSpec(1, 1, {cases[i].src})));
+    dir.Write(Numbered("Graph/o%zu.png", i), PicPngEncode(RgbaDesc(1, 1, {cases[i].src})));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(DXGLcreateSurfNo(7, 1, 1, SURF_HEAP), 1);
@@ -178,7 +178,7 @@ TEST_F(CompositeTest, OverFollowsTheStraightAlphaRule) {
 TEST_F(CompositeTest, OnlyThePartInsideTheSurfaceIsDrawn) {
   FsProgramFolder dir;
   const Px pic = Pattern(20, 2, 0x55);  // opaque; blue = column, green = row
-  dir.Write("Graph/p.png", PicPngEncode(RgbaSpec(20, 2, pic)));
+  dir.Write("Graph/p.png", PicPngEncode(RgbaDesc(20, 2, pic)));
   struct Case {
     int x, y;
   } cases[] = {{-10, 1}, {95, 0}, {0, -1}, {-30, 0}, {100, 0}, {0, 4}, {10, 2}};
@@ -202,9 +202,9 @@ TEST_F(CompositeTest, OnlyThePartInsideTheSurfaceIsDrawn) {
 
 TEST_F(CompositeTest, TheMaskedCompositeChecksTheMaskAgainstThePicture) {
   FsProgramFolder dir;
-  dir.Write("Graph/col.png", PicPngEncode(RgbaSpec(2, 1, {0xFF0000FF, 0xFF00FF00})));
-  dir.Write("Graph/mask.png", PicPngEncode(RgbaSpec(2, 1, {0xFFFFFFFF, 0xFF808080})));
-  dir.Write("Graph/small.png", PicPngEncode(RgbaSpec(1, 1, {0xFFFFFFFF})));
+  dir.Write("Graph/col.png", PicPngEncode(RgbaDesc(2, 1, {0xFF0000FF, 0xFF00FF00})));
+  dir.Write("Graph/mask.png", PicPngEncode(RgbaDesc(2, 1, {0xFFFFFFFF, 0xFF808080})));
+  dir.Write("Graph/small.png", PicPngEncode(RgbaDesc(1, 1, {0xFFFFFFFF})));
   auto reset = [] {
     DXGLcreateSurfNo(10, 4, 1, 0);
     DXGLcreateSurfNo(11, 4, 1, 0);
@@ -229,7 +229,7 @@ TEST_F(CompositeTest, TheMaskedCompositeChecksTheMaskAgainstThePicture) {
 
 TEST_F(CompositeTest, ACompositeOnARegisteredSurfaceRecordsAtMostFourLayers) {
   FsProgramFolder dir;
-  dir.Write("Graph/p.png", PicPngEncode(RgbaSpec(2, 2, Pattern(2, 2, 1))));
+  dir.Write("Graph/p.png", PicPngEncode(RgbaDesc(2, 2, Pattern(2, 2, 1))));
   int idx = RegSurfSet(5);
   int next = RegSurfSet(6);
   ASSERT_EQ(next, idx + 1);
@@ -258,7 +258,7 @@ TEST_F(CompositeTest, ACompositeOnARegisteredSurfaceRecordsAtMostFourLayers) {
 TEST_F(CompositeTest, ARegisteredSurfaceWithoutLayersTakesTheWholePicture) {
   FsProgramFolder dir;
   const Px pic = Pattern(3, 2, 4);
-  dir.Write("Graph/p.png", PicPngEncode(RgbaSpec(3, 2, pic)));
+  dir.Write("Graph/p.png", PicPngEncode(RgbaDesc(3, 2, pic)));
   int idx = RegSurfSet(5);
   ASSERT_EQ(DXGLcreateSurfNo(5, 8, 8, 0), 1);
   RegSurfClearLayers(idx);  // registered, but no layer records how it was made

@@ -35,9 +35,9 @@ std::vector<Px> WritePictures(FsProgramFolder& dir, int n) {
     int w = 8 + 3 * i, h = 5 + i;
     Px px = Pattern(w, h, static_cast<uint8_t>(i + 1));
     if (i % 2 == 0) {
-      dir.Write(Numbered("Graph/p%d.png", i), PicPngEncode(RgbaSpec(w, h, px)));
+      dir.Write(Numbered("Graph/p%d.png", i), PicPngEncode(RgbaDesc(w, h, px)));
     } else {
-      PicBmpSpec b{w, h, 32, {}, {}};
+      PicBmpDesc b{w, h, 32, {}, {}};
       for (uint32_t v : px)
         for (int k = 0; k < 4; ++k) b.rows.push_back(static_cast<uint8_t>(v >> (8 * k)));
       dir.Write(Numbered("Graph/p%d.bmp", i), PicBmpEncode(b));
@@ -136,7 +136,7 @@ TEST_F(LoaderTest, ASecondRequestForANumberReplacesTheFirst) {
 TEST_F(LoaderTest, QueuedLoadsFromTheCacheFinishAtOnceAndFailuresAreMarked) {
   FsProgramFolder dir;
   const std::vector<Px> pics = WritePictures(dir, 1);
-  std::vector<uint8_t> broken = PicPngEncode(RgbaSpec(4, 4, Pattern(4, 4, 3)));
+  std::vector<uint8_t> broken = PicPngEncode(RgbaDesc(4, 4, Pattern(4, 4, 3)));
   broken[broken.size() - 20] ^= 0x77;
   dir.Write("Graph/broken.png", broken);
   std::vector<uint8_t> lying = PicBmpEncode({2, 2, 24, {}, std::vector<uint8_t>(12, 1)});
@@ -199,8 +199,8 @@ TEST_F(LoaderTest, TheThreadServesAQueueWhileTheMainThreadDrawsAndLoads) {
   const std::vector<Px> pics = WritePictures(dir, kPictures);
   // Two more pictures from an archive, one of them scrambled.
   const Px arcA = Pattern(9, 7, 0xAA), arcB = Pattern(4, 11, 0xBB);
-  dir.Write("VLMR_AD1.fpk", FpkImage("Graph\\", {{"arca.png", PicPngEncode(RgbaSpec(9, 7, arcA))},
-                                                 {"arcb.png", ScrambledImage(PicPngEncode(RgbaSpec(4, 11, arcB))),
+  dir.Write("VLMR_AD1.fpk", FpkImage("Graph\\", {{"arca.png", PicPngEncode(RgbaDesc(9, 7, arcA))},
+                                                 {"arcb.png", ScrambledImage(PicPngEncode(RgbaDesc(4, 11, arcB))),
                                                   FPK_ENTRY_SCRAMBLED}}));
   ASSERT_EQ(FPKopenGameArchives(), 1);
   ASSERT_EQ(DXGLloadSurf(300, "arca", LOAD_QUEUED, 256), 1);

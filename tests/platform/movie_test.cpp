@@ -151,10 +151,10 @@ TEST_F(Movie, FurtherStreamsMixInTheirRectanglesWithTheirAlpha) {
 
 TEST_F(Movie, HalfAlphaBlendsOverStreamZero) {
   const std::filesystem::path black = dir.path() / "black.mpg";
-  MovieClipSpec spec;
-  spec.frames = 5;
-  spec.colourAt = [](int, void*) -> uint32_t { return 0x000000; };
-  ASSERT_EQ(PLATmovieWriteClip(black.string(), spec), 1);
+  MovieClipDesc desc;
+  desc.frames = 5;
+  desc.colourAt = [](int, void*) -> uint32_t { return 0x000000; };
+  ASSERT_EQ(PLATmovieWriteClip(black.string(), desc), 1);
   const uint32_t m = PLATmovieOpen(black.string());
   ASSERT_NE(m, 0u);
   const float right[4] = {0.5f, 0.f, 1.f, 1.f};

@@ -7,14 +7,14 @@ uint32_t colourOf(int frame, void*) { return kClipColours[(frame / kClipFramesPe
 }  // namespace
 
 bool WriteTestClip(const std::filesystem::path& path, int frames, int width, int height, double toneHz) {
-  MovieClipSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.fps = kClipFps;
-  spec.frames = frames;
-  spec.colourAt = colourOf;
-  spec.toneHz = toneHz;
-  return PLATmovieWriteClip(path.string(), spec) == 1;
+  MovieClipDesc desc;
+  desc.width = width;
+  desc.height = height;
+  desc.fps = kClipFps;
+  desc.frames = frames;
+  desc.colourAt = colourOf;
+  desc.toneHz = toneHz;
+  return PLATmovieWriteClip(path.string(), desc) == 1;
 }
 
 uint32_t TestClipColourAt(int64_t ms) { return colourOf(static_cast<int>(ms * kClipFps / 1000), nullptr); }

@@ -10,7 +10,7 @@ void PicPoke32(std::vector<uint8_t>& b, size_t o, uint32_t v) {
   PicPoke16(b, o + 2, static_cast<uint16_t>(v >> 16));
 }
 
-std::vector<uint8_t> PicBmpEncode(const PicBmpSpec& s) {
+std::vector<uint8_t> PicBmpEncode(const PicBmpDesc& s) {
   const size_t rowBytes = static_cast<size_t>(s.width) * (s.bits / 8);
   const size_t stride = (rowBytes + 3) / 4 * 4;
   const size_t paletteBytes = s.palette.size() * 4;

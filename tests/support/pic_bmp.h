@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PicBmpSpec {
+struct PicBmpDesc {
   int width = 0;
   int height = 0;
   int bits = 24;                  // 8, 16, 24 or 32
@@ -14,7 +14,7 @@ struct PicBmpSpec {
   std::vector<uint8_t> rows;      // pixel bytes, rows top-down, unpadded
 };
 
-std::vector<uint8_t> PicBmpEncode(const PicBmpSpec& desc);
+std::vector<uint8_t> PicBmpEncode(const PicBmpDesc& desc);
 
 // Little-endian pokes for lying headers.
 void PicPoke16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);

@@ -22,7 +22,7 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t n) {
 void Flush(png_structp) {}
 
 // One row of samples packed at the depth, most significant bits first.
-std::vector<uint8_t> PackRow(const PicPngSpec& s, int y) {
+std::vector<uint8_t> PackRow(const PicPngDesc& s, int y) {
   const int per = s.width * Channels(s.type);
   std::vector<uint8_t> row((static_cast<size_t>(per) * s.depth + 7) / 8);
   const uint16_t* v = s.samples.data() + static_cast<size_t>(y) * per;
@@ -42,7 +42,7 @@ std::vector<uint8_t> PackRow(const PicPngSpec& s, int y) {
 
 }  // namespace
 
-std::vector<uint8_t> PicPngEncode(const PicPngSpec& s) {
+std::vector<uint8_t> PicPngEncode(const PicPngDesc& s) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

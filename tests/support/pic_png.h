@@ -6,7 +6,7 @@
 // Colour types, as PNG numbers them.
 enum PicPngType { PIC_GREY = 0, PIC_RGB = 2, PIC_PALETTE = 3, PIC_GREY_ALPHA = 4, PIC_RGBA = 6 };
 
-struct PicPngSpec {
+struct PicPngDesc {
   int width = 0;
   int height = 0;
   int type = PIC_RGB;
@@ -19,4 +19,4 @@ struct PicPngSpec {
   std::vector<uint8_t> paletteAlpha;   // transparency of the first entries
 };
 
-std::vector<uint8_t> PicPngEncode(const PicPngSpec& desc);
+std::vector<uint8_t> PicPngEncode(const PicPngDesc& desc);

@@ -78,13 +78,13 @@ TEST_F(FontTableFake, FragmentsPickTheFirstMatchUnlessExcluded) {
   EXPECT_EQ(FontHasSubstr("", "a"), 0);
   Ctrl({0, 0x112, 0, std::string("Nothing"), std::string("Beta")});
   Ctrl({0, 0x113, 0});
-  FontSpec spec{};
-  EXPECT_EQ(FontPick(0, 0, &spec), 1);  // the second candidate, by the face's other name
-  EXPECT_STREQ(spec.faceName, "Beta Gothic");
-  EXPECT_EQ(spec.weight, 700);  // weight column of the candidate's position
+  FontSpec desc{};
+  EXPECT_EQ(FontPick(0, 0, &desc), 1);  // the second candidate, by the face's other name
+  EXPECT_STREQ(desc.faceName, "Beta Gothic");
+  EXPECT_EQ(desc.weight, 700);  // weight column of the candidate's position
   // A disabled set picks nothing.
   Ctrl({0, 0x111, 0, 0});
-  EXPECT_EQ(FontPick(0, 0, &spec), -1);
+  EXPECT_EQ(FontPick(0, 0, &desc), -1);
 }
 
 TEST_F(FontTableFake, FallbackTakesPositionWeightAndAttributeByCandidate) {
@@ -103,11 +103,11 @@ TEST_F(FontTableFake, FallbackTakesPositionWeightAndAttributeByCandidate) {
   EXPECT_EQ(FontTable[3][0].FontFaceIndex, 2);
   EXPECT_EQ(FontTable[3][0].FontFallbackPos, 1);
   EXPECT_NE(FontTable[3][0].normalFont, 0);
-  FontSpec spec{};
-  ASSERT_EQ(FontPick(5, 0, &spec), 2);
-  EXPECT_EQ(spec.weight, 700);
-  EXPECT_EQ(spec.italic, 1);
-  EXPECT_EQ(spec.orientation, 1800);
+  FontSpec desc{};
+  ASSERT_EQ(FontPick(5, 0, &desc), 2);
+  EXPECT_EQ(desc.weight, 700);
+  EXPECT_EQ(desc.italic, 1);
+  EXPECT_EQ(desc.orientation, 1800);
   // A fallback walk ends at an entry outside 1-15.
   Ctrl({0, 0x115, 3, 4, 0, 5});
   FontBuildTable();
