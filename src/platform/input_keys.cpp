@@ -1,7 +1,7 @@
 // The virtual-key numbering of the platform layer and its key codes.
 #include "platform/input_keys.h"
 
-#include "platform/input.h"
+#include <algorithm>
 
 namespace {
 struct VkRow {
@@ -100,4 +100,40 @@ int PLATvkAsyncFrom(int vk, const uint8_t keys[256], uint32_t mouseButtons, uint
     keyLatch[code] = 0;
   }
   return result;
+}
+
+void PLATeventPush(std::deque<PlatInputEvent>& events, uint16_t item, int32_t data) {
+  if (events.size() >= static_cast<size_t>(PLAT_EVENT_BUFFER)) events.pop_front();
+  events.push_back({item, data});
+}
+
+int PLATeventsDrain(std::deque<PlatInputEvent>& events, PlatInputEvent* out, int max) {
+  int n = 0;
+  while (n < max && !events.empty()) {
+    out[n++] = events.front();
+    events.pop_front();
+  }
+  return n;
+}
+
+void PLATjoyStateFrom(const uint32_t axis[4], const uint8_t button[32], PlatJoyState* out) {
+  *out = PlatJoyState{};
+  out->x = static_cast<int32_t>(axis[0]);
+  out->y = static_cast<int32_t>(axis[1]);
+  out->z = static_cast<int32_t>(axis[2]);
+  out->rz = static_cast<int32_t>(axis[3]);
+  out->rx = out->ry = 32768;  // centred: no controller reports these
+  for (uint32_t& p : out->pov) p = 0xFFFFFFFFu;
+  std::copy(button, button + 32, out->buttons);
+}
+
+void PLATjoyPositionFrom(const uint32_t axis[4], const uint8_t button[32], int buttons, PlatJoyPosition* out) {
+  out->x = axis[0];
+  out->y = axis[1];
+  out->z = axis[2];
+  out->r = axis[3];
+  out->buttons = 0;
+  for (int b = 0; b < buttons && b < 32; ++b) {
+    if (button[b] & 0x80) out->buttons |= 1u << b;
+  }
 }

@@ -82,9 +82,7 @@ bool StateReadable(Device& d) {
 
 void Push(int device, uint16_t item, int32_t data) {
   Device& d = gIn.dev[device];
-  if (!Readable(d)) return;
-  if (d.events.size() >= static_cast<size_t>(PLAT_EVENT_BUFFER)) d.events.pop_front();
-  d.events.push_back({item, data});
+  if (Readable(d)) PLATeventPush(d.events, item, data);
 }
 
 int JoyDeviceOf(uint32_t id) {
@@ -475,12 +473,7 @@ int PLATdeviceEvents(int device, PlatInputEvent* out, int max) {
     return -1;
   }
   if (!Readable(d)) return -1;
-  int n = 0;
-  while (n < max && !d.events.empty()) {
-    out[n++] = d.events.front();
-    d.events.pop_front();
-  }
-  return n;
+  return PLATeventsDrain(d.events, out, max);
 }
 
 int PLATkeyboardState(uint8_t state[256]) {
@@ -501,15 +494,7 @@ int PLATjoystickState(int j, PlatJoyState* out) {
   Device& d = gIn.dev[PLAT_DEV_JOY0 + j];
   const Controller* c = JoyById(d.joyId);
   if (!c || !StateReadable(d)) return 0;
-  *out = PlatJoyState{};
-  out->x = static_cast<int32_t>(c->axis[0]);
-  out->y = static_cast<int32_t>(c->axis[1]);
-  out->z = static_cast<int32_t>(c->axis[2]);
-  out->rz = static_cast<int32_t>(c->axis[3]);
-  out->rx = out->ry = 32768;
-  out->slider[0] = out->slider[1] = 0;
-  for (uint32_t& p : out->pov) p = 0xFFFFFFFFu;
-  std::copy(c->button, c->button + 32, out->buttons);
+  PLATjoyStateFrom(c->axis, c->button, out);
   return 1;
 }
 
@@ -537,14 +522,7 @@ int PLATjoyLegacyQuery(int j, PlatJoyPosition* out) {
     --c->failQueries;
     return 0;
   }
-  out->x = c->axis[0];
-  out->y = c->axis[1];
-  out->z = c->axis[2];
-  out->r = c->axis[3];
-  out->buttons = 0;
-  for (int b = 0; b < c->buttons; ++b) {
-    if (c->button[b] & 0x80) out->buttons |= 1u << b;
-  }
+  PLATjoyPositionFrom(c->axis, c->button, c->buttons, out);
   return 1;
 }
 

@@ -120,9 +120,7 @@ bool Readable(const Device& d) { return d.created && d.acquired && !d.lost; }
 
 void Push(int device, uint16_t item, int32_t data) {
   Device& d = gIn.dev[device];
-  if (!Readable(d)) return;
-  if (d.events.size() >= static_cast<size_t>(PLAT_EVENT_BUFFER)) d.events.pop_front();
-  d.events.push_back({item, data});
+  if (Readable(d)) PLATeventPush(d.events, item, data);
 }
 
 Controller* JoyById(SDL_JoystickID id) {
@@ -349,12 +347,7 @@ int PLATdeviceEvents(int device, PlatInputEvent* out, int max) {
   if (device < 0 || device >= PLAT_DEV_COUNT) return -1;
   Device& d = gIn.dev[device];
   if (!Readable(d)) return -1;
-  int n = 0;
-  while (n < max && !d.events.empty()) {
-    out[n++] = d.events.front();
-    d.events.pop_front();
-  }
-  return n;
+  return PLATeventsDrain(d.events, out, max);
 }
 
 int PLATkeyboardState(uint8_t state[256]) {
@@ -376,14 +369,7 @@ int PLATjoystickState(int j, PlatJoyState* out) {
   const Device& d = gIn.dev[PLAT_DEV_JOY0 + j];
   const Controller* c = JoyById(d.joy);
   if (!Readable(d) || !c) return 0;
-  *out = PlatJoyState{};
-  out->x = static_cast<int32_t>(c->axis[0]);
-  out->y = static_cast<int32_t>(c->axis[1]);
-  out->z = static_cast<int32_t>(c->axis[2]);
-  out->rz = static_cast<int32_t>(c->axis[3]);
-  out->rx = out->ry = 32768;
-  for (uint32_t& p : out->pov) p = 0xFFFFFFFFu;
-  std::copy(c->button, c->button + 32, out->buttons);
+  PLATjoyStateFrom(c->axis, c->button, out);
   return 1;
 }
 
@@ -407,14 +393,7 @@ int PLATjoyLegacyQuery(int j, PlatJoyPosition* out) {
   std::lock_guard<std::recursive_mutex> hold(gLock);
   if (j < 0 || j >= static_cast<int>(gIn.joys.size())) return 0;
   const Controller& c = gIn.joys[static_cast<size_t>(j)];
-  out->x = c.axis[0];
-  out->y = c.axis[1];
-  out->z = c.axis[2];
-  out->r = c.axis[3];
-  out->buttons = 0;
-  for (int b = 0; b < c.buttons; ++b) {
-    if (c.button[b]) out->buttons |= 1u << b;
-  }
+  PLATjoyPositionFrom(c.axis, c.button, c.buttons, out);
   return 1;
 }
 
