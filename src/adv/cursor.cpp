@@ -167,7 +167,7 @@ void CursorApply(int force) {
   // the window system draws the frame and its pointer.
   const int frameArea = 0;
   const int own = CursorFromFile != 0 &&
-                  (MouseForced || (MouseShown != 0 && (MsgHideState.word & 0xFF) == 0 && MsgHideState.flag == 0));
+                  (MouseForced || (MouseShown != 0 && (CurHideWord & 0xFF) == 0 && MsgHidden == 0));
   const int shown = frameArea ? PLAT_CURSOR_ARROW : own ? CursorFromFile : PLAT_CURSOR_NONE;
   if (!force && own == gApplied.own && frameArea == gApplied.frameArea && shown == gApplied.shown) return;
   gApplied = {own, frameArea, shown};
@@ -198,7 +198,7 @@ int CursorCollect(CursorReq* out) {
     CursorApply(0);
     return 0;
   }
-  if (!(MouseForced || (MouseShown && (MsgHideState.word & 0xFF) == 0 && (MsgHideState.flag & 0xFF) == 0))) return 0;
+  if (!(MouseForced || (MouseShown && (CurHideWord & 0xFF) == 0 && (MsgHidden & 0xFF) == 0))) return 0;
   out->kind = CursorKindMap[0];
   out->x = ActionState.mouseX;
   out->y = ActionState.mouseY;

@@ -113,8 +113,8 @@ void Open(int s) {
   f = (f & ~EXF_SAVED_FORCED) | (MouseForced ? uint32_t{EXF_SAVED_FORCED} : 0u);
   MouseForced = 1;
   CursorApply(1);
-  w[EXW_SAVED_HIDE] = static_cast<int32_t>(MsgHideState.word);
-  MsgHideState.word |= 0x808000u;
+  w[EXW_SAVED_HIDE] = static_cast<int32_t>(CurHideWord);
+  CurHideWord |= 0x808000u;
   if (f & EXF_WARP_OPEN) CursorSetPos(x - def[L_AX] + def[L_W] / 2, y - def[L_AY] + def[L_H] / 2);
   f = (f & ~EXF_SAVED_OVERLAYS) | (overlaysOff ? uint32_t{EXF_SAVED_OVERLAYS} : 0u);
   overlaysOff = 1;
@@ -132,7 +132,7 @@ void Close(int s) {
   if (!AnyOpen()) MoviePopState();
   MouseForced = (f & EXF_SAVED_FORCED) ? 1 : 0;
   CursorApply(1);
-  MsgHideState.word = static_cast<uint32_t>(w[EXW_SAVED_HIDE]);
+  CurHideWord = static_cast<uint32_t>(w[EXW_SAVED_HIDE]);
   overlaysOff = (f & EXF_SAVED_OVERLAYS) ? 1 : 0;
   FullRedraw = 1;
 }

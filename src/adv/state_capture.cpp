@@ -130,6 +130,7 @@ void CaptureStacks(StateBlock* b) {
 
 void CaptureRest(StateBlock* b) {
   CapturePageWords(b);
+  StateMsgCapture(b);
   FlowCopyName32(b->cursorName, CursorCurName);
   b->mouseShown = MouseShown;
   b->mouseForced = MouseForced;

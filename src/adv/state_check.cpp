@@ -48,7 +48,8 @@ bool CountsInRange(const StateBlock* b) {
   for (uint32_t d : b->depths)
     if (d > CALL_DEPTH) return Refuse("call depth");
   if (b->depths[CALL_SYSTEM_STACK] < 1) return Refuse("system call depth");
-  if (b->msgLinkCount > STATE_LINKS || b->menuLinkedCount > STATE_MENU) return Refuse("link or menu count");
+  if (b->menuLinkedCount > STATE_MENU) return Refuse("menu link count");
+  if (!StateMsgValid(b)) return Refuse("message windows or their links");
   if (b->mapObjectCount > STATE_MAP_OBJECTS) return Refuse("map object count");
   if (b->openPageKey < -1 || b->openPageKey >= kMaxPageKey) return Refuse("page key");
   if (b->chip.group > 0 && (b->chip.warmupSteps < 0 || b->chip.warmupSteps > kMaxWarmup))

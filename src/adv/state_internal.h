@@ -18,3 +18,8 @@ int32_t StateLoadFrameScript(const char* file);
 // page's group through the page index, else the saved offset; null when
 // that lies outside the code.
 const ScrCode* StateHeadPage(const StateBlock* b, int32_t slot);
+// The message windows, their linked objects and the hide words: into the
+// block, checked (1: the restore may use them) and back into the live tables.
+void StateMsgCapture(StateBlock* b);
+int StateMsgValid(const StateBlock* b);
+void StateMsgRestore(const StateBlock* b);

@@ -134,6 +134,7 @@ void RestoreObjects(const StateBlock* b) {
 }
 
 void RestoreRegions(const StateBlock* b) {
+  StateMsgRestore(b);
   MouseShown = b->mouseShown;
   MouseForced = b->mouseForced;
   overlaysOff = b->overlaysOff;

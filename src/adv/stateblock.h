@@ -13,6 +13,8 @@
 #include "gfx/regsurf.h"
 #include "script/callstack.h"
 #include "script/cobj.h"
+#include "text/msghide.h"
+#include "text/msgwin.h"
 
 static_assert(std::endian::native == std::endian::little, "the state block is stored as the machine holds it");
 
@@ -62,9 +64,9 @@ struct StateBlock {
   uint32_t pageOffset;                // page instruction offset of the open page
   uint32_t pageContext;               // 0..15
   int32_t openPageKey;
-  uint32_t msgWin[STATE_MSGWIN][STATE_MSGWIN_WORDS];
-  uint32_t msgLink[STATE_LINKS][2];   // {object number, show mode}
-  uint32_t msgLinkCount;
+  MsgWinRec msgWin[STATE_MSGWIN];
+  MsgLinkEntry msgLink[STATE_LINKS];  // {object number, show mode}
+  int32_t msgLinkCount;
   uint32_t msgHideWords[4];           // hide request, show request, hidden, cursor hide
   uint32_t namePlate[12];
   int32_t menuObject[STATE_MENU];
@@ -99,7 +101,8 @@ struct StateBlock {
 static_assert(std::is_trivially_copyable_v<StateBlock> && std::is_standard_layout_v<StateBlock>);
 static_assert(sizeof(CObj) == 248 && sizeof(CExtRec) == 80 && sizeof(StateObject) == 328);
 static_assert(sizeof(ChipRec) == 408 && sizeof(CallFrame) == 36);
-static_assert(sizeof(StateBlock::msgWin[0]) == 596);
+static_assert(sizeof(StateBlock::msgWin[0]) == 596 && STATE_MSGWIN == MSGWIN_COUNT && STATE_LINKS == MSGLINK_MAX);
+static_assert(sizeof(StateBlock::msgWin[0]) == STATE_MSGWIN_WORDS * 4 && sizeof(StateBlock::msgLink) == 256);
 static_assert(sizeof(StateBlock::stand[0]) == 140 && sizeof(StateBlock::autoBind[0]) == 8);
 static_assert(sizeof(StateBlock::autoPattern[0]) == 68 && sizeof(StateBlock::mapObjects[0]) == 44);
 static_assert(STATE_SURF_ENTRIES == REGSURF_ENTRIES && STATE_SURF_LAYERS == REGSURF_LAYERS);

@@ -12,7 +12,7 @@
   X("movie player (sound/absent.cpp)", "sound") \
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
-  X("state block: message windows, message links, name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
+  X("state block: name plates, menus, stand slots and AutoDB kept as zero words", "adv") \
   X("character-picture step StandDraw (sim/absent.cpp)", "sim") \
   X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
   X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \

@@ -2,6 +2,7 @@
 
 MsgKeyMaskSet MsgKeyMasks = MSGKEY_DEFAULTS;
 int32_t MsgKeyEnable = MSGKEY_ENABLE_DEFAULT;
-MsgHideRec MsgHideState = {0, 0};
+uint32_t CurHideWord = 0;
+int32_t MsgHidden = 0;
 
-int MsgLayerShown() { return ((MsgHideState.word >> 16) & 0xFF) == 0 && MsgHideState.flag == 0; }
+int MsgLayerShown() { return ((CurHideWord >> 16) & 0xFF) == 0 && MsgHidden == 0; }

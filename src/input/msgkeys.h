@@ -16,14 +16,14 @@ struct MsgKeyMaskSet {
   uint32_t kPage;   // end a page wait (repeat word)
 };
 
-struct MsgHideRec {
-  uint32_t word;  // bits 16-23 hide the layer
-  int32_t flag;
-};
-
 extern MsgKeyMaskSet MsgKeyMasks;
 extern int32_t MsgKeyEnable;  // groups in force, 0xCF by default
-extern MsgHideRec MsgHideState;
+// The cursor-hide word: byte 0 hides the mouse cursor, byte 1 the wait
+// cursor, byte 2 stops skip and auto from starting and makes page waits act
+// as while hidden, byte 3 is read by the simple menus. MsgHidden: 0 while the
+// message windows are shown, else the request value that hid them.
+extern uint32_t CurHideWord;
+extern int32_t MsgHidden;
 
 constexpr MsgKeyMaskSet MSGKEY_DEFAULTS = {0x400000, 0x110000, 0x8000, 0x110000, 0, 0x120000,
                                            0,        0x140000, 0xA03F, 0x2000,   0xA03F,   0xA010,

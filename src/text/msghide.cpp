@@ -41,7 +41,7 @@ int MsgShowBranch(int redraw) {
     o->changed = 1;
   }
   MsgShowRequest = 0;
-  MsgHideState.flag = 0;
+  MsgHidden = 0;
   if (redraw) FullRedraw = 1;
   SmoothOffNow = SmoothOffSaved;
   return 1;
@@ -56,7 +56,7 @@ int MsgHideBranch(int redraw) {
     o->shown = 0;
     o->changed = 1;
   }
-  MsgHideState.flag = MsgHideRequest;
+  MsgHidden = MsgHideRequest;
   SmoothOffSaved = SmoothOffNow;
   MsgHideRequest = 0;
   if (redraw) FullRedraw = 1;
@@ -89,7 +89,7 @@ void cmdMsgCReset(VMargs* a) {
 void cmdMsgHideGet(VMargs* a) {
   const int32_t v = ReadOne(a, -1);
   if (VMreplayGuard()) return;
-  if (int32_t* p = ScriptVar(v)) *p = MsgHideState.flag;
+  if (int32_t* p = ScriptVar(v)) *p = MsgHidden;
 }
 
 void cmdMsgHideSet(VMargs* a) {
@@ -103,7 +103,7 @@ void cmdMsgHideSet(VMargs* a) {
 
 void cmdMsgHideUpd(VMargs*) {
   if (VMreplayGuard() || MsgLinkList.count == 0) return;
-  if (MsgHideState.flag) MsgShowBranch(1);
+  if (MsgHidden) MsgShowBranch(1);
   else MsgHideBranch(1);
 }
 
@@ -111,18 +111,18 @@ void cmdMsgHideReset(VMargs*) {
   if (VMreplayGuard()) return;
   MsgLinkList.count = 0;
   MsgHideRequest = MsgShowRequest = 0;
-  MsgHideState = {0, 0};
+  CurHideWord = 0, MsgHidden = 0;
   CursorPassWord = 0;
 }
 
 void cmdCurHideGet(VMargs* a) {
   const int32_t v = ReadOne(a, -1);
   if (VMreplayGuard()) return;
-  if (int32_t* p = ScriptVar(v)) *p = static_cast<int32_t>(MsgHideState.word);
+  if (int32_t* p = ScriptVar(v)) *p = static_cast<int32_t>(CurHideWord);
 }
 
 void cmdCurHideSet(VMargs* a) {
   const int32_t v = ReadOne(a);
   if (VMreplayGuard()) return;
-  MsgHideState.word = static_cast<uint32_t>(v);
+  CurHideWord = static_cast<uint32_t>(v);
 }

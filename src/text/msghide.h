@@ -1,6 +1,6 @@
 // The objects that hide and show with the message windows, and the hide
-// and show requests. The hidden state and the cursor-hide word are the two
-// words of MsgHideState (input/msgkeys.h: .flag and .word).
+// and show requests. The hidden state and the cursor-hide word (MsgHidden,
+// CurHideWord) live in input/msgkeys.h for the input poll.
 #pragma once
 #include <cstdint>
 

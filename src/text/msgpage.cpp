@@ -48,7 +48,7 @@ void escPageWait(VMargs*) {
     return;
   }
   const bool ownRule = (w->winFlags & kIgnoresHiding) != 0;
-  const bool hidden = (MsgHideState.flag & 0xFF) != 0;
+  const bool hidden = (MsgHidden & 0xFF) != 0;
   if (!ownRule && MsgLinkList.count > 0) {
     if (hidden && MsgShowRequest) {
       MsgShowBranch(0);
@@ -61,7 +61,7 @@ void escPageWait(VMargs*) {
       return Again();
     }
   }
-  if (!ownRule && (((MsgHideState.word >> 16) & 0xFF) || MsgHideState.flag)) {
+  if (!ownRule && (((CurHideWord >> 16) & 0xFF) || MsgHidden)) {
     w->waitHeld = 1;
     return Again();
   }
@@ -103,7 +103,7 @@ int TxtWaitCursor(CursorReq* out) {
       w = &r;
       break;
     }
-  if (!w || ((MsgHideState.word >> 8) & 0xFF) || MsgHideState.flag) return 0;
+  if (!w || ((CurHideWord >> 8) & 0xFF) || MsgHidden) return 0;
   if (!DXGLisSurf(998) || !DXGLisSurf(999)) return 0;
   if (w->waitCursorKind < 0 || w->waitCursorKind >= CURSOR_ROLES - 1) return 0;
   *out = CursorReq{CursorKindMap[1 + w->waitCursorKind], w->waitCursorX, w->waitCursorY};

@@ -2,6 +2,8 @@
 // text-handler prologue.
 #include "text/msgwin.h"
 
+#include <cstring>
+
 #include "input/input.h"
 #include "input/modeword.h"
 #include "input/msgkeys.h"
@@ -37,6 +39,12 @@ int32_t MsgSizeRule(int32_t value, int32_t style, int height) {
   if (value >= 1) return value;
   const int32_t s = style < 0 ? 0 : style > 63 ? 63 : style;
   return StyleSizeTable[s][height ? 0 : 1];
+}
+
+int MsgWinRecSafe(const MsgWinRec* r) {
+  const bool markEnds = std::memchr(r->rubyMark, 0, sizeof r->rubyMark) != nullptr;
+  const bool styles = r->style >= 0 && r->style <= 63 && r->rubyStyle >= 0 && r->rubyStyle <= 63;
+  return markEnds && styles;
 }
 
 void MsgPrologueRequests() {

@@ -91,6 +91,10 @@ int32_t MsgStyleRule(int32_t style);
 // height when `height`).
 int32_t MsgSizeRule(int32_t value, int32_t style, int height);
 
+// 1 when a record from saved data is one the text commands could have made:
+// the ruby mark ends inside its four bytes and both styles are 0-63.
+int MsgWinRecSafe(const MsgWinRec* r);
+
 // The opening of every text command: the current window from the running
 // task, then (unless the replay guard holds) the pending stop-auto and
 // stop-skip requests honoured and the text offsets cleared.

@@ -48,7 +48,7 @@ class CursorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CursorReset();
-    MsgHideState = {0, 0};
+    CurHideWord = 0, MsgHidden = 0;
     GblFlagSet(11);
     HLclearRecords();
     VM.opTop = 0;
@@ -148,7 +148,7 @@ TEST_F(CursorTest, ApplyShowsTheOwnCursorOnlyWhenWanted) {
     if (c.loaded) CursorLoad("hand");
     MouseForced = c.forced;
     MouseShown = c.mode;
-    MsgHideState = {c.hideWord, c.hidden};
+    CurHideWord = c.hideWord, MsgHidden = c.hidden;
     HLclearRecords();
     CursorApply(0);
     std::string want = c.call;
@@ -172,7 +172,7 @@ TEST_F(CursorTest, SheetCursorIsCollectedAtTheMouseWithoutAFileCursor) {
   EXPECT_EQ(req.kind, 3);
   EXPECT_EQ(req.x, 120);
   EXPECT_EQ(req.y, 80);
-  MsgHideState.word = 1;
+  CurHideWord = 1;
   EXPECT_EQ(CursorCollect(&req), 0);
   MouseForced = 1;
   EXPECT_EQ(CursorCollect(&req), 1);

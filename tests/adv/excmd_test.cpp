@@ -24,14 +24,14 @@ class ExCmd : public ::testing::Test {
     ExCmdCtrlCore(0, 0, 0, nullptr);
     std::memset(&ActionState, 0, sizeof ActionState);
     std::memset(GlobalVars, 0, sizeof GlobalVars);
-    MsgHideState.word = 0;
+    CurHideWord = 0;
     ExitVoice = 0;
     VM.opTop = 0;
   }
   void TearDown() override {
     for (int n = 110; n < 130; ++n) CObjFree(n);
     ExCmdCtrlCore(0, 0, 0, nullptr);
-    MsgHideState.word = 0;
+    CurHideWord = 0;
   }
   static void Queue(std::vector<int32_t> words) {
     ExCmdQueue = {};
@@ -141,7 +141,7 @@ TEST_F(ExCmd, ScriptCommandWritesAndReadsRecordsWithinTheTable) {
 
 TEST_F(ExCmd, OpenPlacesThePanelOnScreenAndCloseRestores) {
   Define(2, EXF_ACTIVE, 2, 750, -20);  // a 200 x 100 panel past the right and top edges
-  MsgHideState.word = 0x1;
+  CurHideWord = 0x1;
   Queue({0x201});
   Step();
   ASSERT_TRUE(IsOpen(2));
@@ -153,14 +153,14 @@ TEST_F(ExCmd, OpenPlacesThePanelOnScreenAndCloseRestores) {
   EXPECT_EQ(p->colourKey, 0xFF00FF00u);
   ASSERT_NE(CObjGet(113), nullptr);
   EXPECT_EQ(CObjGet(114)->x, 600);
-  EXPECT_EQ(MsgHideState.word, 0x808001u);
+  EXPECT_EQ(CurHideWord, 0x808001u);
   EXPECT_EQ(ExCmdQueue.count, 0);
   Queue({0x200, 0x200});  // the second close finds it closed
   Step();
   EXPECT_FALSE(IsOpen(2));
   EXPECT_EQ(CObjGet(112), nullptr);
   EXPECT_EQ(CObjGet(114), nullptr);
-  EXPECT_EQ(MsgHideState.word, 0x1u);
+  EXPECT_EQ(CurHideWord, 0x1u);
 }
 
 TEST_F(ExCmd, CloseAllRunsTopDownInOnePassUnlessOneRequestIsSet) {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "adv/cursor.h"
+#include "input/msgkeys.h"
+#include "text/msghide.h"
+#include "text/msgwin.h"
 #include "input/modeword.h"
 #include "gfx/blit/colour.h"
 #include "gfx/regsurf.h"
@@ -105,6 +108,45 @@ TEST_F(StateRestoreTest, ACapturedGameComesBackWhole) {
   EXPECT_EQ(CallDepth[CALL_SYSTEM_STACK], 0u);
 }
 
+// The windows, their linked objects and the hide words as the page started;
+// a load after they changed puts them back, a block that was not taken
+// from them is refused.
+TEST_F(StateRestoreTest, MessageWindowsLinksAndHideWordsComeBack) {
+  MsgWin[3].id = 60;
+  MsgWin[3].style = 21;
+  MsgWin[3].cursorX = 140;
+  std::memcpy(MsgWin[3].rubyMark, "\x81\x9C", 3);
+  MsgWin[3].pageWait = 1;
+  MsgLinkList.entry[0] = {61, 1};
+  MsgLinkList.entry[1] = {62, -1};
+  MsgLinkList.count = 2;
+  MsgHideRequest = 2, MsgShowRequest = 1, MsgHidden = 1, CurHideWord = 0x10100u;
+  StateCapture(0);
+  EXPECT_EQ(GameState.msgWin[3].cursorX, 140);
+  EXPECT_EQ(GameState.msgLink[1].object, 62);
+  EXPECT_EQ(GameState.msgLinkCount, 2);
+  const uint32_t hide[4] = {2, 1, 1, 0x10100u};
+  EXPECT_EQ(std::memcmp(GameState.msgHideWords, hide, sizeof hide), 0);
+  const MsgWinRec saved = MsgWin[3];
+
+  MsgWin[3] = MsgWinRec{};
+  MsgWin[7].id = 99;
+  MsgLinkList = MsgLinkRec{};
+  MsgHideRequest = MsgShowRequest = MsgHidden = 0;
+  CurHideWord = 0;
+  ASSERT_EQ(StateRestore(&GameState), 1);
+  EXPECT_EQ(std::memcmp(&MsgWin[3], &saved, sizeof saved), 0);
+  EXPECT_EQ(MsgWin[7].id, 0);
+  EXPECT_EQ(MsgLinkList.count, 2);
+  EXPECT_EQ(MsgLinkList.entry[0].object, 61);
+  EXPECT_EQ(MsgLinkList.entry[0].mode, 1);
+  EXPECT_EQ(MsgLinkList.entry[1].mode, -1);
+  EXPECT_EQ(MsgHideRequest, 2);
+  EXPECT_EQ(MsgShowRequest, 1);
+  EXPECT_EQ(MsgHidden, 1);
+  EXPECT_EQ(CurHideWord, 0x10100u);
+}
+
 int32_t PageLookup(int32_t, int32_t key, uint32_t* flags) {
   *flags = key == 7 ? 1u : 0u;  // page 7 continues page 6
   return key == 7 ? 8 * 20 : key == 6 ? 8 * 16 : -1;
@@ -140,6 +182,8 @@ std::string Digest() {
   add(GlobalVars, sizeof GlobalVars);
   add(&EngineModeWord, sizeof EngineModeWord);
   add(&MouseShown, sizeof MouseShown);
+  add(MsgWin, sizeof MsgWin);
+  add(&MsgLinkList, sizeof MsgLinkList);
   return d;
 }
 
@@ -163,6 +207,11 @@ TEST_F(StateRestoreTest, BadBlocksAreRefusedWithNothingChanged) {
       {"frame name absolute", [](StateBlock* b) { std::strcpy(b->stacks[CALL_SYSTEM_STACK][0].file, "/etc/x"); }},
       {"page offset outside the code", [](StateBlock* b) { b->stacks[CALL_SYSTEM_STACK][0].offset = 8 * 40; }},
       {"map objects", [](StateBlock* b) { b->mapObjectCount = 65; }},
+      {"message links 33", [](StateBlock* b) { b->msgLinkCount = 33; }},
+      {"message links -1", [](StateBlock* b) { b->msgLinkCount = -1; }},
+      {"unterminated ruby mark", [](StateBlock* b) { std::memset(b->msgWin[5].rubyMark, 0x81, 4); }},
+      {"window style 64", [](StateBlock* b) { b->msgWin[2].style = 64; }},
+      {"ruby style -1", [](StateBlock* b) { b->msgWin[0].rubyStyle = -1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

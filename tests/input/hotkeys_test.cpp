@@ -90,7 +90,7 @@ TEST(HotKeys, RuleTable) {
     EngineModeWord = c.mode;
     MsgKeyEnable = c.enable;
     MsgKeyMasks = c.masks;
-    MsgHideState = {c.hideWord, 0};
+    CurHideWord = c.hideWord, MsgHidden = 0;
     VMvarSet(150, c.var150);
     ActionState.current = c.current;
     ActionState.released = c.released;

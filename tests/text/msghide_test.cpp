@@ -59,25 +59,25 @@ TEST_F(MsgHide, HideAndShowSequences) {
   CObj* b = CObjGet(71);
   CObj* c = CObjGet(72);
   Cmd(cmdMsgHideUpd);  // nothing pending
-  EXPECT_EQ(MsgHideState.flag, 0);
+  EXPECT_EQ(MsgHidden, 0);
   Cmd(cmdMsgHideSet, {5});
   Cmd(cmdMsgHideUpd);
-  EXPECT_EQ(MsgHideState.flag, 1);
+  EXPECT_EQ(MsgHidden, 1);
   EXPECT_EQ(a->shown + b->shown + c->shown, 0);
   EXPECT_EQ(b->showDepth, 1);
   Cmd(cmdMsgHideSet, {129});
   Cmd(cmdMsgHideUpd);  // hidden, only a hide pending: nothing
-  EXPECT_EQ(MsgHideState.flag, 1);
+  EXPECT_EQ(MsgHidden, 1);
   Cmd(cmdMsgHideSet, {0});
   Cmd(cmdMsgHideUpd);
-  EXPECT_EQ(MsgHideState.flag, 0);
+  EXPECT_EQ(MsgHidden, 0);
   EXPECT_EQ(a->shown, 0);  // mode 0 stays hidden
   EXPECT_EQ(b->shown, 1);  // restored
   EXPECT_EQ(c->shown, 1);  // mode 1 shows
   EXPECT_EQ(b->showDepth, 0);
   // The pending 129 hides without remembering.
   Cmd(cmdMsgHideUpd);
-  EXPECT_EQ(MsgHideState.flag, 2);
+  EXPECT_EQ(MsgHidden, 2);
   EXPECT_EQ(b->showDepth, 0);
   // A full stack is not pushed further.
   b->showDepth = 3;
@@ -91,7 +91,7 @@ TEST_F(MsgHide, HideAndShowSequences) {
 }
 
 TEST_F(MsgHide, ReadsCheckTheirVariable) {
-  MsgHideState = {0x10203, 2};
+  CurHideWord = 0x10203, MsgHidden = 2;
   GlobalVars[10] = GlobalVars[11] = 0;
   Cmd(cmdMsgHideGet, {10});
   Cmd(cmdCurHideGet, {11});
@@ -100,8 +100,8 @@ TEST_F(MsgHide, ReadsCheckTheirVariable) {
   Cmd(cmdMsgHideGet, {5000});  // outside the variables: skipped
   Cmd(cmdCurHideGet, {-1});
   Cmd(cmdCurHideSet, {0x100});
-  EXPECT_EQ(MsgHideState.word, 0x100u);
+  EXPECT_EQ(CurHideWord, 0x100u);
   Cmd(cmdMsgHideReset);
-  EXPECT_EQ(MsgHideState.word, 0u);
-  EXPECT_EQ(MsgHideState.flag, 0);
+  EXPECT_EQ(CurHideWord, 0u);
+  EXPECT_EQ(MsgHidden, 0);
 }

@@ -45,12 +45,12 @@ class PageWait : public ::testing::Test {
     MsgKeyEnable = MSGKEY_ENABLE_DEFAULT;
     EngineModeWord = ENGINE_MODE_INITIAL;
     ActionState = {};
-    MsgHideState = {0, 0};
+    CurHideWord = 0, MsgHidden = 0;
     MsgLinkList = {};
     MsgHideRequest = MsgShowRequest = 0;
   }
   void TearDown() override {
-    MsgHideState = {0, 0};
+    CurHideWord = 0, MsgHidden = 0;
     MsgLinkList = {};
     MsgHideRequest = MsgShowRequest = 0;
     ActionState = {};
@@ -126,7 +126,7 @@ TEST_F(PageWait, HidingHoldsAndPendingRequestsAreCarriedOut) {
   EXPECT_EQ(Step(escPageWait), 0x201u);
   EXPECT_EQ(o->shown, 0);
   EXPECT_EQ(o->showDepth, 1);
-  EXPECT_EQ(MsgHideState.flag, 1);
+  EXPECT_EQ(MsgHidden, 1);
   EXPECT_EQ(MsgHideRequest, 0);
   // Hidden: it holds, whatever the keys.
   EXPECT_EQ(Steps("k.k."), "wwww");
@@ -140,11 +140,11 @@ TEST_F(PageWait, HidingHoldsAndPendingRequestsAreCarriedOut) {
   EXPECT_EQ(Step(escPageWait), 0x201u);
   EXPECT_EQ(o->shown, 1);
   EXPECT_EQ(o->showDepth, 0);
-  EXPECT_EQ(MsgHideState.flag, 0);
+  EXPECT_EQ(MsgHidden, 0);
   EXPECT_EQ(w->waitHeld, 0);
   EXPECT_EQ(Steps("..k."), "wwwe");
   // Byte 2 of the cursor-hide word holds it like hiding.
-  MsgHideState.word = 0x10000;
+  CurHideWord = 0x10000;
   EXPECT_EQ(Steps("k.k."), "wwww");
   CObjFree(70);
 }
@@ -178,11 +178,11 @@ TEST_F(PageWait, CursorPlacedAndCollected) {
     EXPECT_EQ(r.y, c.wantY);
   }
   CursorReq r{};
-  MsgHideState.word = 0x100;  // byte 1 hides the wait cursor
+  CurHideWord = 0x100;  // byte 1 hides the wait cursor
   EXPECT_EQ(TxtWaitCursor(&r), 0);
-  MsgHideState = {0, 2};
+  CurHideWord = 0, MsgHidden = 2;
   EXPECT_EQ(TxtWaitCursor(&r), 0);
-  MsgHideState = {0, 0};
+  CurHideWord = 0, MsgHidden = 0;
   DXGLreleaseSurfNo(999);
   EXPECT_EQ(TxtWaitCursor(&r), 0) << "no save-under";
   DXGLcreateSurfNo(999, 8, 8, 0);
