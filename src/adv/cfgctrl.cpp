@@ -8,12 +8,14 @@
 #include "adv/cmd_ui.h"
 #include "adv/cursor.h"
 #include "gfx/cmd_args.h"
+#include "script/interp.h"
 #include "script/vm.h"
 #include "shell/loop.h"
 #include "shell/window.h"
 #include "sound/sound.h"
-#include "text/text.h"
+#include "text/font.h"
 #include "text/msgsettings.h"
+#include "text/text.h"
 
 CfgRow CfgTable[CFG_ROWS];
 int32_t CfgExitRequest = 0;
@@ -102,8 +104,15 @@ int32_t CfgStepCapOf(int32_t v) {
   return 8;
 }
 
+int32_t CfgFontReport() {
+  const uint32_t style = static_cast<uint32_t>(CurrentStyle) << 24;
+  const uint32_t sets = static_cast<uint32_t>(FontSetSupplier(2) << 16 | FontSetSupplier(1) << 8 | FontSetSupplier(0));
+  return static_cast<int32_t>(style + sets);
+}
+
 void cmdCfgCtrl(VMargs* a) {
   const int32_t sub = CmdInt(a, -1);
+  if (VMreplayGuard()) return;
   if (sub == 1 || sub == 3) {
     const int32_t row = CmdInt(a, -1);
     if (!Row(row)) return;
@@ -119,10 +128,8 @@ void cmdCfgCtrl(VMargs* a) {
     if (sub == 0x12) VMvarSetText(v, CfgTable[row].strings[index]);
     if (sub == 0x13) VMvarSet(v, CfgTable[row].second[index]);
   } else if (sub == 0xFE00) {
-    // Code 16 packs the message windows' current style with the font sets
-    // (see common/pending.h).
-    CmdInt(a, -1);
-    CmdInt(a, 0);
+    const int32_t v = CmdInt(a, -1), code = CmdInt(a, 0);
+    if (code == 16) VMvarSet(v, CfgFontReport());
   } else if (sub == 0xFF00) {
     Setting(a);
   }

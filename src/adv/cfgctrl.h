@@ -22,6 +22,9 @@ int32_t CfgVolumeEntry(int level);
 int CfgVolumePercent(int level);
 // The cap on logic steps per frame that setting 1 gives for a value.
 int32_t CfgStepCapOf(int32_t value);
+// The font report of CfgCtrl 0xFE00 code 16: CurrentStyle in the top byte,
+// then the set supplying the faces of font sets 2, 1 and 0 (0xFF: none).
+int32_t CfgFontReport();
 
 // Kept for their readers: the exit-request word that IQSaveCtrl 144/145
 // reads, and the page interval of redraws while skip shows text at once

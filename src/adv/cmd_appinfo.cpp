@@ -6,6 +6,7 @@
 #include "common/sjis.h"
 #include "gfx/cmd_args.h"
 #include "platform/window.h"
+#include "script/interp.h"
 #include "script/vm.h"
 #include "shell/appinfo.h"
 
@@ -17,6 +18,7 @@ size_t VarRoom(int32_t first) { return static_cast<size_t>(VM_GLOBALS - first) *
 
 void cmdGetAppInfo(VMargs* a) {
   const int32_t v = CmdInt(a, -1), s = CmdInt(a, 0), key = CmdInt(a, -1);
+  if (VMreplayGuard()) return;
   if (v < 0 || v >= VM_GLOBALS || s <= 0) return;
   if (const char* text = AppInfoString(key)) {
     const size_t length = strnlen(text, APPINFO_STRLEN - 1);
@@ -41,6 +43,7 @@ void cmdGetAppInfo(VMargs* a) {
 
 void cmdSetAppInfo(VMargs* a) {
   const int32_t key = CmdInt(a, -1), v = CmdInt(a, -1);
+  if (VMreplayGuard()) return;
   if (v >= 0 && v < VM_GLOBALS) {
     if (char* text = AppInfoString(key)) {
       const char* from = VarBytes(v);

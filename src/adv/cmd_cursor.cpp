@@ -9,12 +9,14 @@
 #include "gfx/surface.h"
 #include "input/input.h"
 #include "platform/cursor.h"
+#include "script/interp.h"
 #include "shell/window.h"
 
 void cmdMouse(VMargs* a) {
   const int32_t mode = CmdInt(a, 0);
   char name[CURSOR_NAME_BYTES] = {};
   VMgetStr(a, name, sizeof name);
+  if (VMreplayGuard()) return;
   if (mode == 255) {
     MouseForced = 1;
   } else if (mode == -255) {
@@ -28,12 +30,13 @@ void cmdMouse(VMargs* a) {
 
 void cmdMPos(VMargs* a) {
   const int32_t x = CmdInt(a, 0), y = CmdInt(a, 0);
+  if (VMreplayGuard()) return;
   CursorSetPos(x, y);
 }
 
 void cmdMClip(VMargs* a) {
   const int32_t x = CmdInt(a, 0), y = CmdInt(a, 0), w = CmdInt(a, 0), h = CmdInt(a, 0);
-  if (!FullScreen) return;
+  if (VMreplayGuard() || !FullScreen) return;
   const CursorClipRec rect{x, y, w, h, 1};
   INPsetCursorClip(&rect, 1);
   const int32_t box[4] = {x, y, x + w, y + h};
@@ -42,11 +45,14 @@ void cmdMClip(VMargs* a) {
   CursorSetPos(x + w / 2, y + 8);
 }
 
+// MouseReset is the one cursor command that also acts while a history page
+// is replayed.
 void cmdMouseReset(VMargs*) { CursorReset(); }
 
 void cmdCurCtrl(VMargs* a) {
   CmdInt(a, 0);  // read and ignored
   const int32_t sub = CmdInt(a, 0);
+  if (VMreplayGuard()) return;
   if (sub == 0x101) {
     char file[CURSOR_NAME_BYTES] = {};
     VMgetStr(a, file, sizeof file);

@@ -20,7 +20,6 @@
   X("Command rows, message pages: MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl", "text") \
   X("Command rows, movies: MovieS", "sound") \
-  X("CfgCtrl: 0xFE00 code 16 (CurrentStyle of the message windows with the font sets)", "text") \
   X("Command rows, buttons and menus: MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv") \
   X("Command rows, stand pictures: \\StandS( \\StandM( \\StandW( \\StandE(", "sim")

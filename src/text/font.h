@@ -84,6 +84,11 @@ int FontOfStyle(int style, int doubleSize);
 // (32 x 16 doubled), made with the table; 0 when no face is listed.
 int FontDefault(int doubleSize);
 
+// The set whose face font set `set` uses at the first of its sizes that has
+// a face: the set itself for its own candidates, else the fallback set it
+// came from; 0xFF when no size has a face (or the set is out of range).
+int32_t FontSetSupplier(int set);
+
 // The table as text, UTF-8: "face I NAME", "font S Z I K H MW DH DMW" for
 // every entry holding a font, "style N S Z", one a line.
 std::string FontReport();

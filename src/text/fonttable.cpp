@@ -200,6 +200,16 @@ int FontOfStyle(int style, int doubleSize) {
 
 int FontDefault(int doubleSize) { return gDefaultFonts[doubleSize ? 1 : 0]; }
 
+int32_t FontSetSupplier(int set) {
+  if (set < 0 || set >= FONT_SETS) return 0xFF;
+  for (const FontEntry& e : FontTable[set]) {
+    if (e.FontFaceIndex < 0) continue;
+    if (e.FontFallbackPos < 0 || e.FontFallbackPos >= FONT_NAMES) return set;
+    return FontSetConfig[set].fallback[e.FontFallbackPos] & 0xFF;
+  }
+  return 0xFF;
+}
+
 std::string FontReport() {
   std::string out;
   char line[160];

@@ -15,6 +15,7 @@
 #include "fs/archive.h"
 #include "fs/fs.h"
 #include "input/input.h"
+#include "input/modeword.h"
 #include "input/msgkeys.h"
 #include "platform/cursor.h"
 #include "platform/headless/headless.h"
@@ -249,4 +250,29 @@ TEST_F(CursorTest, CursorCommands) {
   EXPECT_EQ(CursorClip.enabled, 1);
   EXPECT_EQ(CursorClip.width, 200);
   FullScreen = 0;
+}
+
+// While a history page is replayed in the replay task the cursor commands
+// change nothing, except MouseReset.
+TEST_F(CursorTest, ReplayTaskLeavesTheCursorAlone) {
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = VM.curTaskIndex;
+  MouseShown = 1;
+  FullScreen = 1;
+  HLclearRecords();
+  RunCmd(cmdMouse, {0});
+  RunCmd(cmdMouse, {255});
+  RunCmd(cmdMPos, {30, 40});
+  RunCmd(cmdMClip, {100, 50, 200, 100});
+  RunCmd(cmdCurCtrl, {0, 0x203, 3, 9});
+  EXPECT_EQ(MouseShown, 1);
+  EXPECT_EQ(MouseForced, 0);
+  EXPECT_EQ(CursorKindMap[3], 0);
+  EXPECT_EQ(CursorClip.enabled, 0);
+  EXPECT_EQ(Calls(), "");
+  RunCmd(cmdMouseReset, {});
+  EXPECT_EQ(MouseShown, 0);
+  FullScreen = 0;
+  EngineModeWord &= ~MODE_REPLAY;
+  ReplayTask = -1;
 }

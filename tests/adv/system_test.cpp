@@ -15,7 +15,9 @@
 #include "shell/appinfo.h"
 #include "shell/loop.h"
 #include "shell/timer.h"
+#include "text/font.h"
 #include "text/text.h"
+#include "input/modeword.h"
 
 namespace {
 class SystemTest : public ::testing::Test {
@@ -209,4 +211,49 @@ TEST_F(SystemTest, AppInfoCopiesAndRetitles) {
   RunCmd(cmdMsgBox, {0, 300, 20});
   EXPECT_EQ(HLmessageBoxes().back().caption, kProductTitle);  // boxes keep the built-in title
   PLATwindowDestroy();
+}
+
+// Code 16 reports the current style and, for font sets 0 to 2, the set that
+// supplies the face at the first size that has one.
+TEST_F(SystemTest, CfgCtrlFontReport) {
+  for (auto& set : FontTable)
+    for (FontEntry& e : set) e = FontEntry{0, 0, -1, -1};
+  FontTable[0][3] = FontEntry{0, 0, 2, -1};  // set 0: its own face
+  FontTable[0][9] = FontEntry{0, 0, 4, 0};   // a later size does not count
+  FontSetConfig[1].fallback[0] = 4;
+  FontSetConfig[1].fallback[1] = 7;
+  FontTable[1][5] = FontEntry{0, 0, 1, 1};  // set 1: from set 7, its second fallback
+  CurrentStyle = 18;
+  RunCmd(cmdCfgCtrl, {0xFE00, 40, 16});
+  EXPECT_EQ(GlobalVars[40], 0x12FF0700);  // set 2 has no face
+  FontTable[2][31] = FontEntry{0, 0, 0, -1};
+  CurrentStyle = 21;
+  RunCmd(cmdCfgCtrl, {0xFE00, 40, 16});
+  EXPECT_EQ(static_cast<uint32_t>(GlobalVars[40]), 0x15020700u);
+  GlobalVars[41] = 5;
+  RunCmd(cmdCfgCtrl, {0xFE00, 41, 15});  // only code 16 reports
+  RunCmd(cmdCfgCtrl, {0xFE00, 5000, 16});
+  EXPECT_EQ(GlobalVars[41], 5);
+}
+
+// The replay task changes no configuration and no application string.
+TEST_F(SystemTest, ReplayTaskChangesNoSettings) {
+  AppInfoInit();
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = VM.curTaskIndex;
+  TextSizeSetting = 18;
+  RunCmd(cmdCfgCtrl, {0xFF00, 0x10, 24});
+  RunCmd(cmdCfgCtrl, {0xFE00, 40, 16});
+  RunCmd(cmdCfgCtrl, {1, 0, 9});
+  VMvarSetText(120, "Chapter 2");
+  const std::string title = AppInfoString(0);
+  RunCmd(cmdSetAppInfo, {0, 120});
+  RunCmd(cmdGetAppInfo, {100, 4, 0});
+  EXPECT_EQ(TextSizeSetting, 18);
+  EXPECT_EQ(GlobalVars[40], 0);
+  EXPECT_EQ(CfgTable[0].first[0], 0);
+  EXPECT_EQ(AppInfoString(0), title);
+  EXPECT_EQ(GlobalVars[100], 0);
+  EngineModeWord &= ~MODE_REPLAY;
+  ReplayTask = -1;
 }
