@@ -8,6 +8,7 @@
 #include "gfx/drawobj.h"
 #include "gfx/imgload.h"
 #include "gfx/surface.h"
+#include "platform/codepage.h"
 #include "script/args.h"
 #include "script/cobj.h"
 
@@ -22,6 +23,15 @@ int TxtFindGlyph(const char* text, int set, int size) {
   for (int e = 0; e < 64; ++e)
     if (GlyphTable[e].code[0] && GlyphTable[e].code[0] == code && GlyphIndex[e][size][set] >= 0) return e;
   return -1;
+}
+
+int TxtFindGlyphW(const char16_t* text, int set, int size) {
+  if (!text || !text[0]) return -1;
+  // The first character in the code page gives the code byte.
+  char bytes[3] = {};
+  const size_t len = text[1] ? 2 : 1;
+  if (PLATutf16CharToSjis(text, len, bytes) < 1) return -1;
+  return TxtFindGlyph(bytes, set, size);
 }
 
 void GlyphSurfLoad() {

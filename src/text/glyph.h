@@ -23,6 +23,9 @@ extern int32_t GlyphCells[256][4][6];   // variant 2 x double + shadow: x, y, w,
 
 // The entry of the code byte at text for the set and size, or -1.
 int TxtFindGlyph(const char* text, int set, int size);
+// The same for the UTF-16 character at text, through its code-page bytes;
+// -1 when the code page has no such character.
+int TxtFindGlyphW(const char16_t* text, int set, int size);
 // Draws a glyph into a script surface; colour 0xRRGGBB colours a glyph that
 // does not keep its own colours in this pass.
 void TxtDrawGlyph(int surface, int x, int y, int entry, int set, int size, int shadowPass, int doubleSize,

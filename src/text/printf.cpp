@@ -8,7 +8,6 @@
 #include "common/sjis.h"
 #include "gfx/drawobj.h"
 #include "gfx/surface.h"
-#include "platform/codepage.h"
 #include "script/args.h"
 #include "script/cobj.h"
 #include "script/interp.h"
@@ -228,7 +227,20 @@ int TxtPrintFormatW(char16_t* dst, size_t cap, const char16_t* format, TxtPrintV
   return static_cast<int>(n);
 }
 
-void TxtPrintDraw(const TxtPrintBox& b, const char* text) {
+namespace {
+
+void OutLine(MsgWinRec* w, const CObj* o, SurfRec* sr, const std::string& line) {
+  TxtOutOn(w, o, kScratch, sr, line.c_str());
+}
+void OutLine(MsgWinRec* w, const CObj* o, SurfRec* sr, const std::u16string& line) {
+  TxtOutOnW(w, o, kScratch, sr, line.c_str());
+}
+// Units of one character: a lead byte with its trail, a surrogate pair.
+int CharUnits(const char* p) { return SjisIsLead(*p) && p[1] ? 2 : 1; }
+int CharUnits(const char16_t* p) { return (*p & 0xFC00) == 0xD800 && p[1] ? 2 : 1; }
+
+template <typename Ch>
+void PrintDraw(const TxtPrintBox& b, const Ch* text) {
   if (!text || b.width <= 0 || b.height <= 0 || b.width > SURF_MAX_SIDE || b.height > SURF_MAX_SIDE) return;
   const int32_t f = b.smooth ? 2 : 1;
   const SetAside aside;
@@ -266,11 +278,11 @@ void TxtPrintDraw(const TxtPrintBox& b, const char* text) {
   PageTextRects = TextRects{x0, y0, x0, y0, x0, y0, x0, y0};
   CurrentMsgWin = &w;
 
-  std::string line;
-  for (const char* p = text;;) {
-    const char c = *p;
+  std::basic_string<Ch> line;
+  for (const Ch* p = text;;) {
+    const Ch c = *p;
     if (c == 0 || c == '\r' || c == '\n') {
-      TxtOutOn(&w, &o, kScratch, sr, line.c_str());
+      OutLine(&w, &o, sr, line);
       line.clear();
       if (c == 0) break;
       ++p;
@@ -279,7 +291,7 @@ void TxtPrintDraw(const TxtPrintBox& b, const char* text) {
       w.cursorY += w.lineHeight * f;
       continue;
     }
-    const int n = (SjisIsLead(c) && p[1]) ? 2 : 1;
+    const int n = CharUnits(p);
     line.append(p, static_cast<size_t>(n));
     p += n;
   }
@@ -302,10 +314,10 @@ void TxtPrintDraw(const TxtPrintBox& b, const char* text) {
   DXGLfreeSurf(sr);
 }
 
-void TxtPrintDrawW(const TxtPrintBox& box, const char16_t* text) {
-  if (!text) return;
-  TxtPrintDraw(box, PLATutf16ToSjis(text).c_str());
-}
+}  // namespace
+
+void TxtPrintDraw(const TxtPrintBox& box, const char* text) { PrintDraw(box, text); }
+void TxtPrintDrawW(const TxtPrintBox& box, const char16_t* text) { PrintDraw(box, text); }
 
 void TxtPrintfA(const TxtPrintBox& box, const char* format, ...) {
   va_list ap;

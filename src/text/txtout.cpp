@@ -38,12 +38,14 @@ constexpr ShadowTable MakeShadowTable() {
 }
 constexpr ShadowTable kShadows = MakeShadowTable();
 
-// One unit of a run: its bytes in the text, the bytes drawn, its columns
-// and the glyph entry it draws (-1 none).
+// One unit of a run: its length in the text, the bytes drawn (Shift-JIS)
+// or the code point drawn (UTF-16; 0 none), its columns and the glyph entry
+// it draws (-1 none).
 struct Unit {
   int length;
   const char* draw;
   int drawLength;
+  uint32_t cp;
   int cols;
   int glyph;
 };
@@ -52,12 +54,55 @@ Unit UnitAt(const char* p, int set, int size) {
   const bool next = p[1] != 0;
   if (*p == '#' && next) {
     const int e = TxtFindGlyph(p + 1, set, size);
-    if (e >= 0) return Unit{2, p + 1, 0, static_cast<int>(GlyphTable[e].columns), e};
-    return Unit{2, p + 1, 1, 1, -1};
+    if (e >= 0) return Unit{2, p + 1, 0, 0, static_cast<int>(GlyphTable[e].columns), e};
+    return Unit{2, p + 1, 1, 0, 1, -1};
   }
-  if (*p == '\\' && next) return Unit{2, p + 1, 1, 1, -1};
-  if (SjisIsLead(*p) && next) return Unit{2, p, 2, 2, -1};
-  return Unit{1, p, 1, 1, -1};
+  if (*p == '\\' && next) return Unit{2, p + 1, 1, 0, 1, -1};
+  if (SjisIsLead(*p) && next) return Unit{2, p, 2, 0, 2, -1};
+  return Unit{1, p, 1, 0, 1, -1};
+}
+
+bool HighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
+bool LowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
+// Half-width units: up to 0xFF and the half-width katakana.
+int ColumnsW(char16_t u) { return u <= 0xFF || (u >= 0xFF61 && u <= 0xFF9F) ? 1 : 2; }
+
+Unit UnitAt(const char16_t* p, int set, int size) {
+  const bool next = p[1] != 0;
+  if (*p == u'#' && next) {
+    const int e = TxtFindGlyphW(p + 1, set, size);
+    if (e >= 0) return Unit{2, nullptr, 0, 0, static_cast<int>(GlyphTable[e].columns), e};
+    return Unit{2, nullptr, 0, p[1], 1, -1};
+  }
+  if (*p == u'\\' && next) return Unit{2, nullptr, 0, p[1], 1, -1};
+  if (HighSurrogate(*p) && next) {
+    // A high surrogate without its low half draws nothing.
+    const uint32_t cp = LowSurrogate(p[1]) ? 0x10000u + ((p[0] & 0x3FFu) << 10) + (p[1] & 0x3FFu) : 0;
+    return Unit{2, nullptr, 0, cp, 2, -1};
+  }
+  return Unit{1, nullptr, 0, *p, ColumnsW(*p), -1};
+}
+
+// The ruby mark as the run's kind of text: Shift-JIS bytes, or the first
+// UTF-16 character of the same four bytes.
+struct Mark {
+  const char* sjis;
+  size_t sjisLength;
+  uint32_t cp;
+};
+Mark MarkOf(const MsgWinRec* w, const char*) { return Mark{w->rubyMark, std::strlen(w->rubyMark), 0}; }
+Mark MarkOf(const MsgWinRec* w, const char16_t*) {
+  char16_t u[2];
+  std::memcpy(u, w->rubyMark, sizeof u);
+  uint32_t cp = u[0];
+  if (HighSurrogate(u[0])) cp = LowSurrogate(u[1]) ? 0x10000u + ((u[0] & 0x3FFu) << 10) + (u[1] & 0x3FFu) : 0;
+  return Mark{nullptr, 0, cp};
+}
+bool MarkEmpty(const MsgWinRec* w, const char*) { return w->rubyMark[0] == 0; }
+bool MarkEmpty(const MsgWinRec* w, const char16_t*) {
+  char16_t u;
+  std::memcpy(&u, w->rubyMark, sizeof u);
+  return u == 0;
 }
 
 void Widen(TextRects* r, bool start, int32_t x, int32_t y, int32_t top, int32_t bottom) {
@@ -90,26 +135,35 @@ struct Drawer {
   int f;
   int markWidth, markRaise;
 
-  void Draw(const char* text, int32_t x, int32_t y, const Pass& pass) {
+  template <typename Ch>
+  void Draw(const Ch* text, int32_t x, int32_t y, const Pass& pass) {
     uint32_t rgb = 0, back = 0, markRgb = 0, markBack = 0;
     const bool ink = TxtColour(pass.colour, &rgb), opaque = TxtColour(pass.back, &back);
     const bool markInk = TxtColour(pass.markColour, &markRgb), markOpaque = TxtColour(pass.markBack, &markBack);
-    for (const char* p = text; *p;) {
+    const Mark mark = MarkOf(w, text);
+    for (const Ch* p = text; *p;) {
       const Unit u = UnitAt(p, set, size);
       const int32_t advance = ((w->pitch * u.cols + 1) / 2) * f;
       if (hasSurface && pass.markFont && (markInk || markOpaque))
-        PLATfontDrawSjis(pass.markFont, target, x + (advance - markWidth) / 2, y - markRaise, w->rubyMark,
-                         std::strlen(w->rubyMark), markInk ? markRgb : markBack, markOpaque, markBack);
+        Put(pass.markFont, x + (advance - markWidth) / 2, y - markRaise, mark.sjis, mark.sjisLength, mark.cp,
+            markInk ? markRgb : markBack, markOpaque, markBack);
       if (u.glyph >= 0) {
         if (hasSurface && ink) TxtDrawGlyph(surface, x, y, u.glyph, set, size, pass.shadow, f == 2, rgb);
-      } else if (hasSurface && pass.font && (ink || opaque))
-        PLATfontDrawSjis(pass.font, target, x, y, u.draw, static_cast<size_t>(u.drawLength), ink ? rgb : back,
-                         opaque, back);
+      } else if (hasSurface && pass.font && (ink || opaque)) {
+        Put(pass.font, x, y, u.draw, static_cast<size_t>(u.drawLength), u.cp, ink ? rgb : back, opaque, back);
+      }
       x += advance;
       w->column += u.cols;
       w->cursorX += advance;
       p += u.length;
     }
+  }
+
+  // Shift-JIS bytes when there are any, else one code point.
+  void Put(int font, int32_t x, int32_t y, const char* sjis, size_t length, uint32_t cp, uint32_t colour,
+           bool opaque, uint32_t back) {
+    if (sjis) PLATfontDrawSjis(font, target, x, y, sjis, length, colour, opaque, back);
+    else if (cp) PLATfontDrawChar(font, target, x, y, cp, colour, opaque, back);
   }
 };
 
@@ -139,31 +193,17 @@ int TxtDrawScale(const CObj* cell) { return cell && cell->effectKind == 18 && Sm
 
 int TxtIsReplayTarget() { return 0; }
 
-void TxtOutA(const char* text) {
-  MsgWinRec* w = CurrentMsgWin;
-  if (!w || !text) return;
-  const CObj* cell = CObjGet(CurrentMsgWinCell);
-  if (!cell) return;
-  // The window's surface becomes a bitmap cleared to the key the first time
-  // text goes into it.
-  const int32_t s = cell->source;
-  SurfRec* sr = (s >= 0 && s < 1000) ? SurfTable[s] : nullptr;
-  if (sr && !(sr->flags & SURF_DIB)) {
-    DXGLcreateSurfNo(s, sr->width, sr->height, 0);
-    DXGLfillRect(s, nullptr, cell->colourKey);
-    sr = SurfTable[s];
-  }
-  TxtOutOn(w, cell, s, sr, text);
-}
+namespace {
 
-void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text) {
+template <typename Ch>
+void OutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const Ch* text) {
   if (!w || !cell || !text) return;
   Drawer d{w, {}, s, sr && sr->pixels, -1, -1, TxtDrawScale(cell), 0, 0};
   if (w->style >= 0 && w->style < FONT_STYLES) d.set = StyleFontMap[w->style].set, d.size = StyleFontMap[w->style].size;
   if (d.hasSurface)
     d.target = PLATfontTarget(reinterpret_cast<uint32_t*>(sr->pixels), sr->pitch / 4, sr->width, sr->height);
   const int f = d.f;
-  const bool mark = w->rubyMark[0] != 0;
+  const bool mark = !MarkEmpty(w, text);
   d.markWidth = w->rubyPitch * f;
   d.markRaise = w->rubyLineHeight * f;
   const int font = StyleFont(w->style, f == 2), markFont = mark ? StyleFont(w->rubyStyle, f == 2) : 0;
@@ -194,4 +234,32 @@ void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char
     for (TextRects* r : {&MsgTextRects, &PageTextRects})
       Widen(r, false, w->cursorX / f, 0, 0, w->cursorY / f + w->lineHeight);
   }
+}
+
+// The current window's cell and surface; the surface becomes a bitmap
+// cleared to the key the first time text goes into it.
+template <typename Ch>
+void OutCurrent(const Ch* text) {
+  MsgWinRec* w = CurrentMsgWin;
+  if (!w || !text) return;
+  const CObj* cell = CObjGet(CurrentMsgWinCell);
+  if (!cell) return;
+  const int32_t s = cell->source;
+  SurfRec* sr = (s >= 0 && s < 1000) ? SurfTable[s] : nullptr;
+  if (sr && !(sr->flags & SURF_DIB)) {
+    DXGLcreateSurfNo(s, sr->width, sr->height, 0);
+    DXGLfillRect(s, nullptr, cell->colourKey);
+    sr = SurfTable[s];
+  }
+  OutOn(w, cell, s, sr, text);
+}
+
+}  // namespace
+
+void TxtOutA(const char* text) { OutCurrent(text); }
+void TxtOutW(const char16_t* text) { OutCurrent(text); }
+
+void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text) { OutOn(w, cell, s, sr, text); }
+void TxtOutOnW(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char16_t* text) {
+  OutOn(w, cell, s, sr, text);
 }

@@ -1,4 +1,4 @@
-// Text drawing: a run of Shift-JIS text into the current message window's
+// Text drawing: a run of Shift-JIS or UTF-16 text into the current message window's
 // surface at the window's pen, with a shadow or outline pass, a ruby mark
 // above every character and opaque or transparent backgrounds, at twice
 // the size in smoothed windows; the pen advances and the text extents grow.
@@ -32,9 +32,14 @@ int TxtDrawScale(const CObj* cell);
 
 // Draws the zero-ended run into the current window (CurrentMsgWin).
 void TxtOutA(const char* text);
+// The same for UTF-16: "#" and one unit is a glyph code, "\" and one unit
+// one column, a surrogate pair two, units up to 0xFF and the half-width
+// katakana one, every other unit two; the ruby mark is read as UTF-16.
+void TxtOutW(const char16_t* text);
 // The same into a given window, cell record and surface (number s, record
 // sr; the printing functions' scratch ones).
 struct SurfRec;
 void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text);
+void TxtOutOnW(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char16_t* text);
 // 1 while a history replay redraws the page it looks for; no replays yet.
 int TxtIsReplayTarget();

@@ -64,6 +64,11 @@ TEST_F(Glyphs, LookupByCodeSetAndSize) {
   EXPECT_EQ(TxtFindGlyph("H", 7, 2), 5);
   EXPECT_EQ(TxtFindGlyph("H", 7, 3), -1);  // no cell for that size: not a glyph
   EXPECT_EQ(TxtFindGlyph("", 7, 2), -1);
+  // Wide text looks up the code page's first byte of its character.
+  EXPECT_EQ(TxtFindGlyphW(u"H", 7, 2), 5);
+  EXPECT_EQ(TxtFindGlyphW(u"Hx", 7, 2), 5);
+  EXPECT_EQ(TxtFindGlyphW(u"", 7, 2), -1);
+  EXPECT_EQ(TxtFindGlyphW(u"\U0001F600", 7, 2), -1);  // not in the code page
   // The same code in an earlier entry wins only where it has a cell.
   std::strcpy(reinterpret_cast<char*>(GlobalVars + 1000), "H");
   Ctrl({0, 0x220, 1, 1000, 0, 2});
@@ -108,6 +113,12 @@ TEST_F(Glyphs, AGlyphInARunAdvancesByItsColumns) {
   CurrentMsgWin = &MsgWin[0];
   CurrentMsgWinCell = 60;
   TxtOutA("#Ha");
+  EXPECT_EQ(MsgWin[0].column, 5);
+  EXPECT_EQ(MsgWin[0].cursorX, 42 + 11);
+  EXPECT_EQ(Px(60, 1, 1) & 0xFFFFFF, 0xFF0000u);
+  MsgWin[0].cursorX = 0, MsgWin[0].column = 0;
+  Px(60, 1, 1) = 0;
+  TxtOutW(u"#Ha");
   EXPECT_EQ(MsgWin[0].column, 5);
   EXPECT_EQ(MsgWin[0].cursorX, 42 + 11);
   EXPECT_EQ(Px(60, 1, 1) & 0xFFFFFF, 0xFF0000u);

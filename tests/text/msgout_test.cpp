@@ -2,6 +2,7 @@
 // rings, surfaces, and the pace of MsgOut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,61 @@ TEST_F(TextOut, UnitsAdvanceByPitchAndScale) {
   EXPECT_EQ(PageTextRects.endX, 10 + 43);
   // The heap surface became a bitmap cleared to the cell's key.
   EXPECT_TRUE(SurfTable[60]->flags & SURF_DIB);
+}
+
+// UTF-16 runs: half-width units up to 0xFF and the half-width katakana,
+// two columns for every other unit and for a surrogate pair.
+TEST_F(TextOut, WideUnitsAdvanceByTheirColumns) {
+  struct Case {
+    const char16_t* text;
+    int columns, advance;
+  } cases[] = {{u"\u3042", 2, 21},     {u"a", 1, 11},           {u"\\#", 1, 11},      {u"#", 1, 11},
+               {u"\\", 1, 11},        {u"\uFF71", 1, 11},     {u"\u00E9", 1, 11},     {u"\uFFA0", 2, 21},
+               {u"\U0001F600", 2, 21}, {u"\xD83D", 2, 21},     {u"ab\u3042", 4, 43}, {u"", 0, 0}};
+  for (int f = 1; f <= 2; ++f) {
+    cell->effectKind = f == 2 ? 18 : 0;
+    for (const Case& c : cases) {
+      win->cursorX = 10 * f;
+      win->column = 0;
+      TxtOutW(c.text);
+      EXPECT_EQ(win->column, c.columns) << "case " << (&c - cases) << " f " << f;
+      EXPECT_EQ(win->cursorX, 10 * f + c.advance * f) << "case " << (&c - cases) << " f " << f;
+    }
+  }
+  EXPECT_EQ(MsgTextRects.right, 10 + 43);
+}
+
+// The same text as Shift-JIS and as UTF-16, outline and ruby mark included,
+// gives the same pixels.
+TEST_F(TextOut, WideTextDrawsAsItsShiftJisText) {
+  win->winFlags = 1;
+  win->curText = TextAttr{1, -1, 2, -1, -1, 0, 7};
+  win->curRuby = TextAttr{3, -1, 2, -1, -1, 0, 0};
+  win->rubyPitch = 10, win->rubyLineHeight = 8;
+  auto draw = [&](bool wide) {
+    DXGLfillRect(60, nullptr, 0x00FF00FF);
+    win->cursorX = 8, win->cursorY = 20, win->column = 0;
+    std::memset(win->rubyMark, 0, sizeof win->rubyMark);
+    if (wide) {
+      const char16_t mark[2] = {u'*', 0};
+      std::memcpy(win->rubyMark, mark, sizeof mark);
+      TxtOutW(u"a\u3042\\#b");
+    } else {
+      std::memcpy(win->rubyMark, "*", 2);
+      TxtOutA("a\x82\xA0\\#b");
+    }
+    const SurfRec* s = SurfTable[60];
+    const uint32_t* p = reinterpret_cast<const uint32_t*>(s->pixels);
+    return std::vector<uint32_t>(p, p + s->pitch / 4 * s->height);
+  };
+  DXGLcreateSurfNo(60, 200, 80, 0);
+  const std::vector<uint32_t> narrow = draw(false);
+  const int32_t end = win->cursorX;
+  const std::vector<uint32_t> wide = draw(true);
+  EXPECT_EQ(win->cursorX, end);
+  EXPECT_TRUE(narrow == wide);
+  EXPECT_NE(std::count(narrow.begin(), narrow.end(), 0xFFFFFFu), 0);
+  EXPECT_NE(std::count(narrow.begin(), narrow.end(), 0x00FF00u), 0);  // the mark
 }
 
 TEST_F(TextOut, ShadowRingsAndBackgroundsInTheShadowPassOnly) {
