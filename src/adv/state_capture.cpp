@@ -23,6 +23,7 @@
 #include "script/slot.h"
 #include "script/vm.h"
 #include "sim/events.h"
+#include "sim/stand.h"
 #include "sound/bgm.h"
 
 StateHooksRec StateHooks;
@@ -141,6 +142,7 @@ void CaptureRest(StateBlock* b) {
   std::memcpy(b->globals, GlobalVars, sizeof b->globals);
   EVTslotsCapture(b);
   EVTmapCapture(b);
+  StandCapture(b);
   b->captureSurface = CaptureSurface;
   if (CaptureSurface != -1) SNAPthumbnail(SaveThumb, CaptureSurface, SNAP_THUMB_W, SNAP_THUMB_H, 2, 2);
   std::memcpy(b->thumb, SaveThumb, sizeof b->thumb);

@@ -20,6 +20,7 @@
 #include "script/vm.h"
 #include "sim/events.h"
 #include "sim/sim.h"
+#include "sim/stand.h"
 #include "sound/bgm.h"
 #include "sound/snd.h"
 
@@ -144,6 +145,7 @@ void RestoreRegions(const StateBlock* b) {
   std::memcpy(GlobalVars, b->globals, sizeof b->globals);
   EVTslotsRestore(b);
   EVTmapRestore(b);
+  StandRestore(b);
   CaptureSurface = b->captureSurface;
   std::memcpy(SaveThumb, b->thumb, sizeof b->thumb);
   std::memcpy(PreviewThumb, b->thumb2, sizeof b->thumb2);
@@ -194,6 +196,6 @@ int StateRestore(const StateBlock* b) {
     if (CObj* o = CObjGet(n)) o->changed = 1;
   CursorLoad(b->cursorName);
   CursorApply(1);
-  StandDraw(0, -1);
+  StandAfterLoad();
   return 1;
 }

@@ -123,10 +123,10 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\FaceMode(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
     {"\\PageKind(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
     {"\\WaitPos(", PARSE_CMD, escWaitPos, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
-    {"\\StandS(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 74
-    {"\\StandM(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
-    {"\\StandW(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
-    {"\\StandE(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 77
+    {"\\StandS(", PARSE_CMD, escStandS, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 74
+    {"\\StandM(", PARSE_CMD, escStandM, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
+    {"\\StandW(", PARSE_CMD, escStandW, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 76
+    {"\\StandE(", PARSE_CMD, escStandE, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 0, 0},  // 77
     {"\\TextWait(", PARSE_CMD, escTextWait, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 78
     {"\\msr", PARSE_CMD, escMsr, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 79
     {"\\ms", PARSE_CMD, escMs, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 0, 6, 0},  // 80

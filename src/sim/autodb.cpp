@@ -58,17 +58,17 @@ void AutoDBsetParts(int32_t s, const int32_t* numbers, int32_t count) {
   }
 }
 
-int AutoDBaddChain(int32_t s, int32_t d, int full) {
-  if (s < 0 || s >= STAND_SLOTS || d < 0) return 0;
+int AutoDBaddChain(int32_t s, int32_t d, int form) {
+  if (s < 0 || s >= STAND_SLOTS) return -1;
   const int32_t* w = AutoDBPatterns[s].w;
   int32_t pats[STAND_STEPS], durs[STAND_STEPS] = {};
   int n = 0;
   const int64_t closing = int64_t{1000} + int64_t{100} * w[9] + int64_t{10} * w[10] + w[11];
   const int64_t end = int64_t{w[12]} + 1900;
-  if (full) {
+  if (form != CHAIN_SHORT) {
     const int64_t r = w[2], q = w[3];
     for (int i = 0; i < 4 && w[4 + i] >= 0; ++i)
-      pats[n++] = w[1] == 0 ? 2000 : Clamp(w[4 + i] + (q + 2 + (i + r * 10) * 2) * 50);
+      pats[n++] = form == CHAIN_FULL && w[1] == 0 ? 2000 : Clamp(w[4 + i] + (q + 2 + (i + r * 10) * 2) * 50);
     if (w[8] > 0) pats[n++] = Clamp(int64_t{w[8]} + 1000);
     pats[n++] = Clamp(closing);
     pats[n++] = Clamp(end);
@@ -82,5 +82,5 @@ int AutoDBaddChain(int32_t s, int32_t d, int full) {
     pats[n++] = Clamp(end);
   }
   while (n < STAND_STEPS) pats[n++] = -1;
-  return StandAdd(s + 50, pats, durs);
+  return StandAddAt(s + 50, pats, durs);
 }

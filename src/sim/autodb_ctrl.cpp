@@ -11,7 +11,9 @@ void Store(int32_t v, int32_t result) {
   if (v >= 0 && v < kVars) GlobalVars[v] = result;
 }
 
-int32_t ReadParts(VMargs* a, int32_t* numbers) {
+}  // namespace
+
+int32_t AutoDBreadParts(VMargs* a, int32_t* numbers) {
   int32_t n = 0;
   while (n < 16 && a->next < a->count) {
     int32_t x = -1;
@@ -22,11 +24,7 @@ int32_t ReadParts(VMargs* a, int32_t* numbers) {
   return n;
 }
 
-// 0x340 / 0x341: 1 when the command must wait another step.
-bool Wait(VMargs* a, bool endSteps) {
-  int32_t s = -1, all = 0;
-  VMgetInt(a, &s);
-  VMgetInt(a, &all);
+int StandWait(int32_t s, int32_t all, int endSteps) {
   bool wait = false;
   for (int32_t i = 0; i < STAND_SLOTS; ++i) {
     if (s >= 0 && i != s) continue;
@@ -42,8 +40,6 @@ bool Wait(VMargs* a, bool endSteps) {
   }
   return wait;
 }
-
-}  // namespace
 
 void cmdAutoDBCtrl(VMargs* a) {
   int32_t v = -1, code = -1;
@@ -107,9 +103,13 @@ void cmdAutoDBCtrl(VMargs* a) {
       break;
     }
     case 0x340:
-    case 0x341:
-      if (Wait(a, code == 0x341)) VM.resultFlags |= VM_YIELD | VM_REPEAT;
+    case 0x341: {
+      int32_t s = -1, all = 0;
+      VMgetInt(a, &s);
+      VMgetInt(a, &all);
+      if (StandWait(s, all, code == 0x341)) VM.resultFlags |= VM_YIELD | VM_REPEAT;
       break;
+    }
     case 0x400:
     case 0x401: {
       int32_t d = -1, s = -1, numbers[16];
@@ -119,8 +119,8 @@ void cmdAutoDBCtrl(VMargs* a) {
         Store(v, -1);
         break;
       }
-      AutoDBsetParts(s, numbers, ReadParts(a, numbers));
-      AutoDBaddChain(s, d, code == 0x400);
+      AutoDBsetParts(s, numbers, AutoDBreadParts(a, numbers));
+      if (d >= 0) AutoDBaddChain(s, d, code == 0x400 ? CHAIN_FULL : CHAIN_SHORT);
       break;
     }
     case 0xFFFF: Store(v, StandClearAll()); break;

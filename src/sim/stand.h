@@ -90,6 +90,8 @@ int StandInit();
 int StandMarkReload();
 // Claims the first free slot; 1, or 0 when all 20 are in use.
 int StandAdd(int32_t binding, const int32_t* patterns, const int32_t* durations);
+// The same, giving the slot claimed or -1.
+int StandAddAt(int32_t binding, const int32_t* patterns, const int32_t* durations);
 int StandClear(int32_t slot);
 int StandClearAll();
 
@@ -104,8 +106,37 @@ const AutoDBPattern& AutoDBpattern(int32_t n);
 // negative one) sets part x / 100 of the part sheet of slot s (pattern s)
 // to x mod 100, 99 meaning -1.
 void AutoDBsetParts(int32_t s, const int32_t* numbers, int32_t count);
-// The character chain (with closing wait: full = 1) or the short chain of
-// part sheet s bound to s + 50; nothing for d < 0. 1 when a slot was added.
-int AutoDBaddChain(int32_t s, int32_t d, int full);
+// Chains built from part sheet s: the short chain (closing and end patterns),
+// the character chain of AutoDBCtrl 0x400 (pattern 2000 for the pictures when
+// part 0 is 0) and that of the text (the pictures always from the parts);
+// both long forms end with the closing wait 1020 when d > 0.
+enum : int { CHAIN_SHORT, CHAIN_FULL, CHAIN_TEXT };
+// Adds the chain of sheet s (0-19) under binding s + 50: the slot claimed,
+// or -1.
+int AutoDBaddChain(int32_t s, int32_t d, int form);
+
+// Reads part numbers up to the first negative one (at most 16); the count.
+int32_t AutoDBreadParts(VMargs* a, int32_t* numbers);
+// 1 while slot s (every slot when negative) is in use and (all is not 0, or
+// its current step does not loop); with endSteps such slots get bit 29.
+int StandWait(int32_t s, int32_t all, int endSteps);
+// The text is complete: every slot in use whose chain has no looping step
+// gets its current step ended.
+void StandTextDone();
 
 void cmdAutoDBCtrl(VMargs* a);
+// The text escapes \StandS( \StandM( \StandW( \StandE(.
+void escStandS(VMargs* a);
+void escStandM(VMargs* a);
+void escStandW(VMargs* a);
+void escStandE(VMargs* a);
+
+// The state block keeps the slots, bindings 0-19 and patterns 0-19. A
+// restore marks every slot in use for resolving (bit 0) so the companions
+// are rebuilt from the restored words; a move goes on from its saved start.
+struct StateBlock;
+void StandCapture(StateBlock* b);
+void StandRestore(const StateBlock* b);
+// The end of a load: a slot whose chain meets a looping step before its end
+// gets its current step ended (flag bit 29); then every slot is drawn once.
+void StandAfterLoad();

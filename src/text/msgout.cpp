@@ -14,6 +14,7 @@
 #include "script/interp.h"
 #include "script/trx.h"
 #include "script/vm.h"
+#include "sim/stand.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 #include "text/text.h"
@@ -97,9 +98,7 @@ void cmdMsgOut(VMargs* a) {
 
   const bool replay = VMreplayGuard() != 0;
   if (!replay) MsgPrologueRequests();
-  const bool atOnce = w->charWait <= 0 ||
-                      ((MsgKeyEnable & MSGKEY_SHOW_AT_ONCE) && (ActionState.slowRepeat & MsgKeyMasks.kShow)) ||
-                      w->showAll != 0 || (EngineModeWord & MODE_TEXT_AT_ONCE) || replay;
+  const bool atOnce = MsgTextAtOnce(w) != 0;
   int32_t* acc = Accumulator(w);
   if (!atOnce && w->charWait > *acc) {
     *acc += kFrameMs;
@@ -120,6 +119,13 @@ void cmdMsgOut(VMargs* a) {
     return;
   }
   task->msgText = 0;
+  if (atOnce) StandTextDone();
+}
+
+int MsgTextAtOnce(const MsgWinRec* w) {
+  return w->charWait <= 0 ||
+         ((MsgKeyEnable & MSGKEY_SHOW_AT_ONCE) && (ActionState.slowRepeat & MsgKeyMasks.kShow)) ||
+         w->showAll != 0 || (EngineModeWord & MODE_TEXT_AT_ONCE) || VMreplayGuard();
 }
 
 void escTextWait(VMargs* a) {

@@ -2,6 +2,7 @@
 #pragma once
 
 struct VMargs;
+struct MsgWinRec;
 
 void cmdBlockOpen(VMargs* a);   // "{"
 void cmdBlockClose(VMargs* a);  // "}"
@@ -11,3 +12,7 @@ void escShowAll(VMargs* a);    // \w
 void escShowTyped(VMargs* a);  // \r
 void escFontCol(VMargs* a);    // \FontCol(
 void escCol(VMargs* a);        // \Col(
+
+// 1 when window w shows its text at once: no pace, the show-at-once key
+// held, \w, text at once while skipping, or a replay.
+int MsgTextAtOnce(const MsgWinRec* w);

@@ -12,6 +12,7 @@
 #include "script/args.h"
 #include "script/cobj.h"
 #include "script/vm.h"
+#include "sim/stand.h"
 #include "text/font.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
@@ -257,4 +258,23 @@ TEST_F(TextOut, TypewriterPace) {
   task->msgWindow = 5;
   Open(999);
   EXPECT_EQ(task->msgWindow, 0);
+}
+
+TEST_F(TextOut, RunShownAtOnceEndsTheStandSteps) {
+  std::memcpy(reinterpret_cast<char*>(GlobalVars + 2000), "ab", 3);
+  StandInit();
+  int32_t once[16] = {};
+  AutoDBsetPat(101, 0x1010, once);
+  const int32_t move[8] = {101, -1, -1, -1, -1, -1, -1, -1}, durs[8] = {10};
+  ASSERT_EQ(StandAdd(0, move, durs), 1);
+  // Typed unit by unit: the stand step goes on.
+  win->charWait = 1;
+  cell->waitCounter = 100;
+  EXPECT_EQ(Step(2000), 0u);
+  EXPECT_EQ(StandSlots[0].w[SS_FLAGS] & STAND_DONE, 0);
+  // Shown at once: the text is complete, the step ends.
+  win->charWait = 0;
+  EXPECT_EQ(Step(2000), 0u);
+  EXPECT_NE(static_cast<uint32_t>(StandSlots[0].w[SS_FLAGS]) & STAND_DONE, 0u);
+  StandInit();
 }
