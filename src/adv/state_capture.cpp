@@ -8,6 +8,7 @@
 #include "adv/cursor.h"
 #include "adv/adv.h"
 #include "adv/filereg.h"
+#include "adv/menus.h"
 #include "adv/reglists.h"
 #include "adv/state_internal.h"
 #include "adv/statehooks.h"
@@ -132,6 +133,7 @@ void CaptureStacks(StateBlock* b) {
 void CaptureRest(StateBlock* b) {
   CapturePageWords(b);
   StateMsgCapture(b);
+  MENUstateCapture(b);
   FlowCopyName32(b->cursorName, CursorCurName);
   b->mouseShown = MouseShown;
   b->mouseForced = MouseForced;

@@ -5,6 +5,7 @@
 #include "adv/adv.h"
 #include "adv/cursor.h"
 #include "adv/filereg.h"
+#include "adv/menus.h"
 #include "adv/reglists.h"
 #include "adv/state_internal.h"
 #include "adv/statehooks.h"
@@ -136,6 +137,7 @@ void RestoreObjects(const StateBlock* b) {
 
 void RestoreRegions(const StateBlock* b) {
   StateMsgRestore(b);
+  MENUstateRestore(b);
   MouseShown = b->mouseShown;
   MouseForced = b->mouseForced;
   overlaysOff = b->overlaysOff;

@@ -12,14 +12,14 @@
   X("movie player (sound/absent.cpp)", "sound") \
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
-  X("state block: name plates and menus kept as zero words", "adv") \
+  X("state block: name plates kept as zero words", "adv") \
   X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
   X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
   X("Command rows, message pages: MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl", "text") \
   X("Command rows, movies: MovieS", "sound") \
-  X("Command rows, buttons and menus: MenuInit SetMenu Menu MenuCSet MenuCReset MenuStsGet MenuStsSet SetMenuRect SMenuInit SetSMenu SMenu SMenuCSet SMenuCReset SMenuStsGet SMenuStsSet MWBTSet MWBTUpdate IMMCtrl", "adv") \
+  X("Command rows, buttons and menus: IMMCtrl", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv")
 
 // 1 when the named piece is still on the list.

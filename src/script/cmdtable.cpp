@@ -17,6 +17,7 @@
 #include "adv/pageindex.h"
 #include "adv/selmem.h"
 #include "adv/excmd.h"
+#include "adv/menus.h"
 #include "gfx/tables.h"
 #include "script/args.h"
 #include "script/cmddebug.h"
@@ -423,29 +424,29 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IQSaveCtrl", PARSE_CMD, cmdIQSaveCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
     {"IChgSaveReg", PARSE_CMD, cmdIChgSaveReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
     {"HistoryCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl
-    {"MenuInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 374 cmdMenuInit
-    {"SetMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 375 cmdSetMenu
-    {"Menu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 376 cmdMenu
-    {"MenuCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 377 cmdMenuCSet
-    {"MenuCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 378 cmdMenuCReset
-    {"MenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 379 cmdMenuStsGet
-    {"MenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 380 cmdMenuStsSet
-    {"SetMenuRect", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 381 cmdSetMenuRect
-    {"SMenuInit", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 382 cmdSMenuInit
-    {"SetSMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 383 cmdSetSMenu
-    {"SMenu", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 384 cmdSMenu
-    {"SMenuCSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 385 cmdSMenuCSet
-    {"SMenuCReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 386 cmdSMenuCReset
-    {"SMenuStsGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 387 cmdSMenuStsGet
-    {"SMenuStsSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 388 cmdSMenuStsSet
+    {"MenuInit", PARSE_CMD, cmdMenuInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 374 cmdMenuInit
+    {"SetMenu", PARSE_CMD, cmdSetMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 375 cmdSetMenu
+    {"Menu", PARSE_CMD, cmdMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 376 cmdMenu
+    {"MenuCSet", PARSE_CMD, cmdMenuCSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 377 cmdMenuCSet
+    {"MenuCReset", PARSE_CMD, cmdMenuCReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 378 cmdMenuCReset
+    {"MenuStsGet", PARSE_CMD, cmdMenuStsGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 379 cmdMenuStsGet
+    {"MenuStsSet", PARSE_CMD, cmdMenuStsSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 380 cmdMenuStsSet
+    {"SetMenuRect", PARSE_CMD, cmdSetMenuRect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 381 cmdSetMenuRect
+    {"SMenuInit", PARSE_CMD, cmdSMenuInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 382 cmdSMenuInit
+    {"SetSMenu", PARSE_CMD, cmdSetSMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 383 cmdSetSMenu
+    {"SMenu", PARSE_CMD, cmdSMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 384 cmdSMenu
+    {"SMenuCSet", PARSE_CMD, cmdSMenuCSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 385 cmdSMenuCSet
+    {"SMenuCReset", PARSE_CMD, cmdSMenuCReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 386 cmdSMenuCReset
+    {"SMenuStsGet", PARSE_CMD, cmdSMenuStsGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 387 cmdSMenuStsGet
+    {"SMenuStsSet", PARSE_CMD, cmdSMenuStsSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 388 cmdSMenuStsSet
     {"SEKWaitSet", PARSE_CMD, cmdSEKWaitSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 389 cmdSEKWaitSet
     {"ChipMode", PARSE_CMD, cmdChipMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 390 cmdChipMode
     {"ChipAlloc", PARSE_CMD, cmdChipAlloc, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 7, 0},  // 391 cmdChipAlloc
     {"ChipPrm", PARSE_CMD, cmdChipPrm, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 392 cmdChipPrm
     {"ChipDel", PARSE_CMD, cmdChipDel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 393 cmdChipDel
     {"ChipUpdate", PARSE_CMD, cmdChipUpdate, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 394 cmdChipUpdate
-    {"MWBTSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 395 cmdMWBTSet
-    {"MWBTUpdate", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 396 cmdMWBTUpdate
+    {"MWBTSet", PARSE_CMD, cmdMWBTSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 395 cmdMWBTSet
+    {"MWBTUpdate", PARSE_CMD, cmdMWBTUpdate, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 396 cmdMWBTUpdate
     {"ScrSnap", PARSE_CMD, cmdScrSnap, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 397 cmdScrSnap
     {"ColFilter", PARSE_CMD, cmdColFilter, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 16, 0},  // 398 cmdColFilter
     {"BlurFilter", PARSE_CMD, cmdBlurFilter, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 16, 0},  // 399 cmdBlurFilter

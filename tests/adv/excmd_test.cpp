@@ -9,6 +9,7 @@
 #include "adv/adv.h"
 #include "adv/excmd.h"
 #include "adv_helpers.h"
+#include "cursor_calls.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_records.h"
@@ -259,21 +260,14 @@ TEST_F(ExCmd, KeysCycleTheCursorToButtonCentres) {
   ActionState.mouseX = 0;
   ActionState.mouseY = 0;
   HLclearRecords();
-  const auto warp = [] {
-    std::string last;
-    for (const std::string& c : HLcursorCalls())
-      if (c.rfind("warp ", 0) == 0) last = c;
-    HLclearRecords();
-    return last;
-  };
   Step(0, 0, 0x8);  // none hovered: the default button
-  EXPECT_EQ(warp(), "warp " + std::to_string(300 + 40 + 100) + " 275");
+  EXPECT_EQ(LastWarp(), "warp " + std::to_string(300 + 40 + 100) + " 275");
   ActionState.mouseX = 300 + 10 + 5;  // over button 0
   ActionState.mouseY = 265;
   Step(0, 0, 0x1);  // up from button 0 wraps to button 2
-  EXPECT_EQ(warp(), "warp " + std::to_string(300 + 40 + 190) + " 275");
+  EXPECT_EQ(LastWarp(), "warp " + std::to_string(300 + 40 + 190) + " 275");
   Step(0, 0, 0x2);  // down from button 0 is button 1
-  EXPECT_EQ(warp(), "warp " + std::to_string(300 + 40 + 100) + " 275");
+  EXPECT_EQ(LastWarp(), "warp " + std::to_string(300 + 40 + 100) + " 275");
 }
 
 TEST_F(ExCmd, HoldAndHideFollowTheFlagsOfLowerSets) {
