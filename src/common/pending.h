@@ -19,7 +19,6 @@
   X("Command rows, message pages: MsgVoice", "text") \
   X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl", "text") \
   X("Command rows, movies: MovieS", "sound") \
-  X("Command rows, buttons and menus: IMMCtrl", "adv") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv")
 
 // 1 when the named piece is still on the list.

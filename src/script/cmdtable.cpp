@@ -17,6 +17,7 @@
 #include "adv/pageindex.h"
 #include "adv/selmem.h"
 #include "adv/excmd.h"
+#include "adv/imm.h"
 #include "adv/menus.h"
 #include "gfx/tables.h"
 #include "script/args.h"
@@ -453,7 +454,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"GetAppInfo", PARSE_CMD, cmdGetAppInfo, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 400 cmdGetAppInfo
     {"SetAppInfo", PARSE_CMD, cmdSetAppInfo, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 401 cmdSetAppInfo
     {"MenuCtrl", PARSE_CMD, cmdMenuCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 402
-    {"IMMCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
+    {"IMMCtrl", PARSE_CMD, cmdIMMCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 403 cmdIMMCtrl
     {"EvtCtrl", PARSE_CMD, cmdEvtCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, SCR_ANY_RIGHT, 0},  // 404 cmdEvtCtrl
     {"FreeDBCtrl", PARSE_CMD, cmdFreeDBCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, SCR_ANY_RIGHT, 0},  // 405 cmdFreeDBCtrl
     {"AutoDBCtrl", PARSE_CMD, cmdAutoDBCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 406 cmdAutoDBCtrl
