@@ -26,6 +26,7 @@
 #include "sim/events.h"
 #include "sim/stand.h"
 #include "sound/bgm.h"
+#include "text/speaker.h"
 
 StateHooksRec StateHooks;
 
@@ -134,6 +135,7 @@ void CaptureRest(StateBlock* b) {
   CapturePageWords(b);
   StateMsgCapture(b);
   MENUstateCapture(b);
+  std::memcpy(b->namePlate, NamePlateSettings, sizeof b->namePlate);
   FlowCopyName32(b->cursorName, CursorCurName);
   b->mouseShown = MouseShown;
   b->mouseForced = MouseForced;

@@ -24,6 +24,7 @@
 #include "sim/stand.h"
 #include "sound/bgm.h"
 #include "sound/snd.h"
+#include "text/speaker.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ void RestoreObjects(const StateBlock* b) {
 void RestoreRegions(const StateBlock* b) {
   StateMsgRestore(b);
   MENUstateRestore(b);
+  std::memcpy(NamePlateSettings, b->namePlate, sizeof NamePlateSettings);
   MouseShown = b->mouseShown;
   MouseForced = b->mouseForced;
   overlaysOff = b->overlaysOff;

@@ -68,7 +68,7 @@ struct StateBlock {
   MsgLinkEntry msgLink[STATE_LINKS];  // {object number, show mode}
   int32_t msgLinkCount;
   uint32_t msgHideWords[4];           // hide request, show request, hidden, cursor hide
-  uint32_t namePlate[12];
+  uint32_t namePlate[12];             // the two name-line settings of \FaceConv(
   int32_t menuObject[STATE_MENU];
   uint32_t menuEnable[STATE_MENU];
   int32_t menuLinked[STATE_MENU];

@@ -12,7 +12,6 @@
   X("movie player (sound/absent.cpp)", "sound") \
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
-  X("state block: name plates kept as zero words", "adv") \
   X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
   X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \

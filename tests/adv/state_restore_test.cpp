@@ -10,6 +10,7 @@
 #include "gfx/blit/colour.h"
 #include "gfx/regsurf.h"
 #include "state_fixture.h"
+#include "text/speaker.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class StateRestoreTest : public StateGame {
     for (int i = 0; i < 2000; ++i) GlobalVars[i] = i * 3 + 1;
     GlobalVars[2500] = 9;
     MouseShown = 1;
+    NamePlateSettings[1] = {4, 5, 2, 30, 12, 24};
     ASSERT_EQ(RegSurfLayerCount[0], 2u);
     ASSERT_EQ(RegSurfLayerCount[1], 3u);
   }
@@ -78,6 +80,8 @@ TEST_F(StateRestoreTest, ACapturedGameComesBackWhole) {
   for (int i = 0; i < 2000; ++i) GlobalVars[i] = -i;
   GlobalVars[2500] = 10;
   EngineModeWord |= 0x400u | 0x8000000u;
+  NamePlateSettings[0].colour = 99;
+  NamePlateSettings[1] = {};
 
   ASSERT_EQ(StateRestore(&GameState), 1);
   EXPECT_EQ(Pixels(3), s3);
@@ -102,6 +106,9 @@ TEST_F(StateRestoreTest, ACapturedGameComesBackWhole) {
   for (int i = 0; i < 2000; ++i) ASSERT_EQ(GlobalVars[i], i * 3 + 1);
   EXPECT_EQ(GlobalVars[2500], 10);
   EXPECT_EQ(EngineModeWord & (0x400u | 0x8000000u), 0u);
+  EXPECT_EQ(NamePlateSettings[0].colour, 11);
+  EXPECT_EQ(NamePlateSettings[1].nameEntry, 2);
+  EXPECT_EQ(NamePlateSettings[1].shiftY, 24);
   // The system task back on its page, the pushed frame gone.
   EXPECT_EQ(CObjGet(COBJ_SYSTEM)->taskPC, 8u * 12);
   EXPECT_STREQ(CObjGet(COBJ_SYSTEM)->taskName, "sys");
