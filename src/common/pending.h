@@ -13,10 +13,9 @@
   X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
-  X("Name line of \\n and \\e (PageNameFlags, PageKind, FaceModeTable, NamePlateSettings) and TxtDrawName", "text") \
+  X("\\Face(: a plate on an open page that does not continue another resets the smoothing (no page is open before the page flow opens them)", "text") \
   X("RENdrawObject: the movie slot's lock around a blit from a movie's surface", "sound") \
-  X("Command rows, message pages: MsgVoice", "text") \
-  X("Command rows, speakers and printing: \\FaceInit( \\FaceConv( \\Face( \\Name( \\NameR( \\NameGet( \\Voice( \\FaceMode( \\PageKind( HistoryCtrl", "text") \
+  X("Command rows, speakers and printing: HistoryCtrl", "text") \
   X("Command rows, movies: MovieS", "sound") \
   X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv")
 

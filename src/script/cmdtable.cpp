@@ -41,6 +41,7 @@
 #include "text/msgsettings.h"
 #include "text/msgout.h"
 #include "text/printf.h"
+#include "text/speakeresc.h"
 #include "text/msgwin.h"
 
 namespace {
@@ -108,13 +109,13 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\FontCol(", PARSE_CMD, escFontCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 8, 8, 0},  // 54
     {"\\R(", PARSE_CMD, escR, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 55
     {"\\RA(", PARSE_CMD, escRA, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 56
-    {"\\FaceInit(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 34, 34, 0},  // 57
-    {"\\FaceConv(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 7, 7, 0},  // 58
-    {"\\Face(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 59
-    {"\\Name(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 60
-    {"\\NameR(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 61
-    {"\\NameGet(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 62
-    {"\\Voice(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 63
+    {"\\FaceInit(", PARSE_CMD, escFaceInit, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 34, 34, 0},  // 57
+    {"\\FaceConv(", PARSE_CMD, escFaceConv, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 7, 7, 0},  // 58
+    {"\\Face(", PARSE_CMD, escFace, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 59
+    {"\\Name(", PARSE_CMD, escName, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 60
+    {"\\NameR(", PARSE_CMD, escNameR, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 61
+    {"\\NameGet(", PARSE_CMD, escNameGet, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 62
+    {"\\Voice(", PARSE_CMD, escVoice, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 4, 4, 0},  // 63
     {"\\Efc(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 64
     {"\\EfcR(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 65
     {"\\Col(", PARSE_CMD, escCol, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 2, 0},  // 66
@@ -122,8 +123,8 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"\\ColF(", PARSE_CMD, escColF, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 11, 0},  // 68
     {"\\DifTbl(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 10, 10, 0},  // 69
     {"\\DifCur(", PARSE_CMD, escAccept, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 5, 5, 0},  // 70
-    {"\\FaceMode(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
-    {"\\PageKind(", PARSE_CMD, cmdPending, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
+    {"\\FaceMode(", PARSE_CMD, escFaceMode, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, 2, 0},  // 71
+    {"\\PageKind(", PARSE_CMD, escPageKind, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 1, 0},  // 72
     {"\\WaitPos(", PARSE_CMD, escWaitPos, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 1, 3, 0},  // 73
     {"\\StandS(", PARSE_CMD, escStandS, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 74
     {"\\StandM(", PARSE_CMD, escStandM, 0x10100, -1, CTX_TEXT | CTX_TEXTRUN, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 75
@@ -333,7 +334,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"MsgSmooth", PARSE_CMD, cmdMsgSmooth, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 279 cmdMsgSmooth
     {"MsgRect", PARSE_CMD, cmdMsgRect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 280 cmdMsgRect
     {"MsgFace", PARSE_CMD, cmdMsgFace, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 281 cmdMsgFace
-    {"MsgVoice", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 282 cmdMsgVoice
+    {"MsgVoice", PARSE_CMD, cmdMsgVoice, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 6, 0},  // 282 cmdMsgVoice
     {"MsgReinit", PARSE_CMD, cmdDebugLogNop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 283
     {"SndInit", PARSE_CMD, cmdSndInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 284 cmdSndInit
     {"Config", PARSE_CMD, cmdConfig, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 5, 5, 0},  // 285 cmdConfig

@@ -9,6 +9,7 @@
 #include "script/cobj.h"
 #include "text/msgescapes.h"
 #include "text/msgwin.h"
+#include "text/txtchar.h"
 #include "text/txtout.h"
 
 namespace {
@@ -35,17 +36,6 @@ void ReadText(VMargs* a, char (&out)[256]) {
   }
   std::memcpy(out, buf, n);
   out[n] = 0;
-}
-
-// Width and byte count of a text at a pitch, scaled.
-void Measure(const char* s, int32_t pitch, int f, int32_t* width, int32_t* bytes) {
-  *width = *bytes = 0;
-  for (const char* p = s; *p;) {
-    const bool pair = SjisIsLead(*p) && p[1];
-    *width += (pair ? pitch : (pitch + 1) / 2) * f;
-    *bytes += pair ? 2 : 1;
-    p += pair ? 2 : 1;
-  }
 }
 
 }  // namespace
@@ -108,11 +98,16 @@ void escR(VMargs* a) {
   ReadText(a, base);
   ReadText(a, ruby);
   MsgTextPrologue();
+  TxtDrawRuby(base, ruby, 0);
+}
+
+void TxtDrawRuby(const char* base, const char* ruby, int escape) {
   MsgWinRec* w = CurrentMsgWin;
+  if (!w) return;
   const int f = TxtDrawScale(CObjGet(CurrentMsgWinCell));
   int32_t baseWidth, baseBytes, rubyWidth, rubyBytes;
-  Measure(base, w->pitch, f, &baseWidth, &baseBytes);
-  Measure(ruby, w->rubyPitch, f, &rubyWidth, &rubyBytes);
+  TXTmeasure(base, w->pitch, f, &baseWidth, &baseBytes, nullptr);
+  TXTmeasure(ruby, w->rubyPitch, f, &rubyWidth, &rubyBytes, nullptr);
   int32_t baseOffset = 0, baseAdvance = w->pitch, rubyOffset = 0, rubyAdvance = w->rubyPitch;
   if (baseWidth < rubyWidth) {
     if (baseBytes == 2 && !SjisIsLead(base[0])) {
@@ -126,6 +121,11 @@ void escR(VMargs* a) {
     rubyOffset = (baseWidth - w->rubyPitch * f) / 2, rubyAdvance = 0;
   } else {
     rubyAdvance = ((baseWidth / f - w->rubyPitch) * 2) / (rubyBytes - 2);
+  }
+  char baseDraw[2 * 256], rubyDraw[2 * 256];
+  if (escape) {
+    TXTescape(baseDraw, sizeof baseDraw, base);
+    TXTescape(rubyDraw, sizeof rubyDraw, ruby);
   }
   const MsgWinRec saved = *w;
   const int32_t startX = w->cursorX;
@@ -141,7 +141,7 @@ void escR(VMargs* a) {
   w->curText.shadowColour = w->curRuby.shadowColour;
   w->curText.shadowFirst = w->curRuby.shadowFirst;
   w->curText.shadowLast = w->curRuby.shadowLast;
-  TxtOutA(ruby);
+  TxtOutA(escape ? rubyDraw : ruby);
   // Base pass: position, style, sizes and colours back from the copy (the
   // column goes on counting).
   w->cursorX = startX + baseOffset;
@@ -151,7 +151,7 @@ void escR(VMargs* a) {
   w->lineHeight = saved.lineHeight;
   w->curText = saved.curText;
   w->pitch = baseAdvance;
-  TxtOutA(base);
+  TxtOutA(escape ? baseDraw : base);
   w->cursorX = startX + std::max(baseWidth, rubyWidth);
   w->pitch = saved.pitch;
   if (CObj* c = CObjGet(CurrentMsgWinCell)) c->changed = 1;

@@ -22,3 +22,7 @@ void escColF(VMargs* a);     // \ColF(
 void escR(VMargs* a);        // \R(
 // \Efc(, \EfcR(, \DifTbl(, \DifCur(: the prologue and nothing else.
 void escAccept(VMargs* a);
+
+// A base text with its ruby above it at the pen, as \R( draws them; with
+// `escape` both are drawn with "#" and "\" as themselves (measured as given).
+void TxtDrawRuby(const char* base, const char* ruby, int escape);

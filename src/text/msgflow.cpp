@@ -10,7 +10,9 @@
 #include "script/args.h"
 #include "script/cobj.h"
 #include "script/vm.h"
+#include "text/faceslot.h"
 #include "text/msgwin.h"
+#include "text/nameplate.h"
 #include "text/text.h"
 #include "text/txtout.h"
 
@@ -18,10 +20,6 @@ namespace {
 
 constexpr uint32_t kAgainNextStep = 0x201;
 constexpr int kStepUnits = 16;
-
-// Word `field` (its number in the window record, 70-139) of face slot s.
-int32_t FaceWord(const MsgWinRec* w, int field, int s) { return w->faceSlots[field - 70 + s]; }
-constexpr int kFaceLineX = 70, kFaceLineY = 72, kPlateX = 110, kPlateY = 112, kPlateW = 114, kPlateH = 116;
 
 int Scale() { return TxtDrawScale(CObjGet(CurrentMsgWinCell)); }
 
@@ -47,9 +45,8 @@ void ClearWindow(MsgWinRec* w, int f, bool all) {
     const int32_t x1 = x0 + cell->srcW * f / 2, y1 = y0 + cell->srcH * f / 2;
     const int s = LastFace.character ? 1 : 0;
     // The plate lies where its names are drawn: offset by the source origin.
-    const int32_t px = FaceWord(w, kPlateX, s), py = FaceWord(w, kPlateY, s);
-    const int32_t pl = x0 + px * f, pt = y0 + py * f;
-    const int32_t pr = x0 + (px + FaceWord(w, kPlateW, s)) * f, pb = y0 + (py + FaceWord(w, kPlateH, s)) * f;
+    const SurfRect p = MsgPlateRect(w, cell, s, f);
+    const int32_t pl = p.left, pt = p.top, pr = p.right, pb = p.bottom;
     const int32_t top = std::min(pt, y1), bottom = std::min(pb, y1);
     Fill(cell->source, x0, y0, x1, top, cell->colourKey);
     Fill(cell->source, x0, top, std::min(pl, x1), bottom, cell->colourKey);
@@ -83,6 +80,7 @@ void EndMessage(bool all) {
   w->rubyPitch = MsgSizeRule(w->defRubyPitch, w->rubyStyle, 0);
   w->rubyLineHeight = MsgSizeRule(w->defRubyLineHeight, w->rubyStyle, 1);
   w->pageWait = 0;
+  MsgNameLine(w, f, 1);
   const int32_t x = w->cursorX / f, y = w->cursorY / f;
   for (TextRects* r : {&MsgTextRects, &PageTextRects}) *r = TextRects{x, y, x, y, x, y, x, y};
 }
@@ -93,7 +91,7 @@ void MovePen(VMargs* a, bool face) {
   MsgTextPrologue();
   MsgWinRec* w = CurrentMsgWin;
   const int f = Scale();
-  const int32_t fx = face ? FaceWord(w, kFaceLineX, 0) : 0, fy = face ? FaceWord(w, kFaceLineY, 0) : 0;
+  const int32_t fx = face ? FaceSlotWord(w, FACE_LINE_X, 0) : 0, fy = face ? FaceSlotWord(w, FACE_LINE_Y, 0) : 0;
   w->cursorX = (w->originX - fx + NameIndent.x + ReplayTextOffset.x + x) * f;
   w->cursorY = (w->originY - fy + NameIndent.y + ReplayTextOffset.y + y) * f;
   MsgExtentsRule(w, f);
@@ -137,6 +135,7 @@ void escNewLine(VMargs*) {
   w->cursorX = w->lineStartX;
   w->line += 1;
   w->cursorY += w->lineHeight * f;
+  MsgNameLine(w, f, 0);
   MsgExtentsRule(w, f);
 }
 

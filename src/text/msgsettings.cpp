@@ -11,6 +11,7 @@
 #include "script/vm.h"
 #include "sound/sound.h"
 #include "text/msgwin.h"
+#include "text/speaker.h"
 #include "text/text.h"
 #include "text/txtout.h"
 
@@ -80,6 +81,18 @@ void cmdMsgRect(VMargs* a) {
   if (k > 1) return;
   int32_t* r = k == 0 ? &MsgTextRects.left : &MsgTextRects.startX;
   int32_t* const words[4] = {r, r + 1, r + 2, r + 3};
+  ApplyOps(words, v, 4, op);
+}
+
+void cmdMsgVoice(VMargs* a) {
+  int32_t target = 0, op = 0, v[4] = {-1, -1, -1, -1};
+  VMgetInt(VMgetInt(a, &target), &op);
+  for (int32_t& x : v) VMgetInt(a, &x);
+  if (VMreplayGuard()) return;
+  // Replay pages' voices come with the history; until then they name
+  // nothing.
+  if ((target & 0xF00000) == 0x100000) return;
+  int32_t* const words[4] = {&PageVoice.slot, &PageVoice.character, &PageVoice.number, &PageVoice.volume};
   ApplyOps(words, v, 4, op);
 }
 

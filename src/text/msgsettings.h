@@ -10,6 +10,7 @@ void cmdMsgKeySts(VMargs* a);
 void cmdMsgSmooth(VMargs* a);
 void cmdMsgRect(VMargs* a);
 void cmdMsgFace(VMargs* a);
+void cmdMsgVoice(VMargs* a);
 
 // The eight reading settings against eight script variables (negative:
 // skipped): op 0 writes them into the variables, op 1 sets them from the

@@ -53,12 +53,16 @@ void MsgPrologueRequests() {
   NameIndent = {};
 }
 
-void MsgTextPrologue() {
+void MsgChooseWindow() {
   const CObj* task = VM.curTask;
   int32_t index = task ? task->msgWindow : 0;
   if (index < 0 || index >= MSGWIN_COUNT) index = 0;
   CurrentMsgWin = &MsgWin[index];
   CurrentMsgWinCell = CurrentMsgWin->id;
+}
+
+void MsgTextPrologue() {
+  MsgChooseWindow();
   if (!VMreplayGuard()) MsgPrologueRequests();
 }
 

@@ -99,6 +99,8 @@ int MsgWinRecSafe(const MsgWinRec* r);
 // task, then (unless the replay guard holds) the pending stop-auto and
 // stop-skip requests honoured and the text offsets cleared.
 void MsgTextPrologue();
+// The first half of the prologue alone: the current window.
+void MsgChooseWindow();
 // The second half of the prologue alone.
 void MsgPrologueRequests();
 

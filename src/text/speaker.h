@@ -17,6 +17,10 @@ extern int32_t PageKind;
 // Per page kind: bit 7 shows no face pictures; bits 16/17 (23 off) give a
 // name line at \e / \n; bits 24/25, 9 (31, 15 off) the same in replays.
 extern int32_t FaceModeTable[FACE_MODE_KINDS];
+// The kind of the page that a history replay redraws (the replay sets it).
+extern int32_t ReplayPageKind;
+// FaceModeTable's entry for a kind; 0 for a kind outside 0-15.
+int32_t TxtFaceMode(int32_t kind);
 
 // A name-line setting: where the name goes, which name entry, its colour
 // and the shift of the text after it. Entry 0 serves history replays,

@@ -105,3 +105,16 @@ void TXTcolLineToPos(int* pos, int* atEnd, int wrapLimit, int width, const char*
   *pos = off;
   *atEnd = bytes == 0;
 }
+
+void TXTmeasure(const char* text, int32_t pitch, int f, int32_t* width, int32_t* bytes, int32_t* lastBytes) {
+  int32_t w = 0, n = 0, last = 1;
+  for (const char* p = text; *p;) {
+    last = SjisIsLead(*p) && p[1] ? 2 : 1;
+    w += (last == 2 ? pitch : (pitch + 1) / 2) * f;
+    n += last;
+    p += last;
+  }
+  if (width) *width = w;
+  if (bytes) *bytes = n;
+  if (lastBytes) *lastBytes = last;
+}

@@ -21,6 +21,12 @@ void TXTposToColLine(int* column, int* line, int* atEnd, int wrapLimit, int widt
 // Byte position of the first character at or after (column, line).
 void TXTcolLineToPos(int* pos, int* atEnd, int wrapLimit, int width, const char* text, int column, int line);
 
+// Width of a Shift-JIS text drawn at a pitch and scale f (a double-byte
+// character pitch x f, a single byte ((pitch + 1) / 2) x f), its bytes and
+// the bytes of its last character (1 for an empty text). Any out pointer
+// may be null.
+void TXTmeasure(const char* text, int32_t pitch, int f, int32_t* width, int32_t* bytes, int32_t* lastBytes);
+
 // Byte classes of the filter.
 extern const uint8_t CharClassTable[256];
 // Copies src without control codes and bytes outside the code page (in
