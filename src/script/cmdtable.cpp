@@ -34,6 +34,7 @@
 #include "sound/bgm.h"
 #include "sound/cmd_snd.h"
 #include "text/font.h"
+#include "text/histctrl.h"
 #include "text/msgescapes.h"
 #include "text/msgflow.h"
 #include "text/msghide.h"
@@ -425,7 +426,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"IMStop", PARSE_CMD, cmdIMStop, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 370
     {"IQSaveCtrl", PARSE_CMD, cmdIQSaveCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 371 cmdIQSaveCtrl
     {"IChgSaveReg", PARSE_CMD, cmdIChgSaveReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 372 cmdIChgSaveReg
-    {"HistoryCtrl", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl
+    {"HistoryCtrl", PARSE_CMD, cmdHistoryCtrl, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, SCR_ANY_RIGHT, 0},  // 373 cmdHistoryCtrl
     {"MenuInit", PARSE_CMD, cmdMenuInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 374 cmdMenuInit
     {"SetMenu", PARSE_CMD, cmdSetMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 375 cmdSetMenu
     {"Menu", PARSE_CMD, cmdMenu, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 5, 0},  // 376 cmdMenu
