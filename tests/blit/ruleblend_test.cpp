@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "gfx/blit/blit.h"
 #include "gfx/blit/rows.h"
+#include "gfx/blit/ruleblend.h"
 #include "gfx/blit/workbuf.h"
 
 using namespace blittest;
@@ -191,16 +192,19 @@ TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
 // The stretches of lanes against the pixel-by-pixel reference: random rule
 // pictures, offsets, bit counts (also past what 16-bit factors hold), every
 // mode with key, tone and source alpha on and off, displaced pixels that
-// collide, clipped and unclipped, widths 1-67 at odd offsets, and the
-// source or the rule being the destination itself.
+// collide, clipped and unclipped, widths 1-67 at odd offsets (and some past
+// one stretch), and the source or the rule being the destination itself.
+// Both the SSE2 walk and the widest one the processor runs are compared.
 TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
   std::mt19937 rng(41);
   const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}};
   const int32_t tone[4] = {-9, 40, 300, 7};
   for (int round = 0; round < 72; ++round) {
-    Make(DST, 90, 14, SURF_ASK_DEVICE);
-    Make(SRC, 80, 12);
-    Make(RULE, 76, 12);
+    const int wide = round % 6 == 3 ? 240 : 0;
+    const int dw = 90 + wide;
+    Make(DST, dw, 14, SURF_ASK_DEVICE);
+    Make(SRC, 80 + wide, 12);
+    Make(RULE, 76 + wide, 12);
     Random(SRC, &rng, 0xFF102030u, 6);
     Random(DST, &rng);
     Random(RULE, &rng);
@@ -215,10 +219,10 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
     BLTdrawObject = &o;
     const int32_t v[18] = {SLOT, b[0], b[1], b[2], static_cast<int32_t>(rng() % 600) - 300,
                            static_cast<int32_t>(rng() % 100) - 50, round % 5 ? 0 : 0x7FF0};
-    const int w = 1 + static_cast<int>(rng() % 67), h = 1 + static_cast<int>(rng() % 11);
+    const int w = 1 + static_cast<int>(rng() % 67) + wide, h = 1 + static_cast<int>(rng() % 11);
     const int sx = 1 + 2 * static_cast<int>(rng() % 5), sy = static_cast<int>(rng() % 3);
     const SurfRect sr{sx, sy, sx + w, sy + h}, dr{static_cast<int>(rng() % 9) - 2, static_cast<int>(rng() % 5) - 1, 0, 0};
-    const SurfRect clip{static_cast<int>(rng() % 5), 0, 90 - static_cast<int>(rng() % 20), 14};
+    const SurfRect clip{static_cast<int>(rng() % 5), 0, dw - static_cast<int>(rng() % 20), 14};
     const uint32_t key = round % 2 ? 0xFF102030u : 0xFFFFFFu;
     // Some rounds read the source or the rule from the destination itself.
     const int32_t src = round % 12 == 5 ? DST : SRC, rule = round % 12 == 11 ? DST : RULE;
@@ -226,10 +230,14 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
     BLTsetScalarPath(1);
     ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
     const std::vector<uint32_t> reference = Pixels(DST);
-    for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % 90), static_cast<int>(i / 90), before[i]);
     BLTsetScalarPath(0);
-    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
-    ASSERT_EQ(Pixels(DST), reference) << "round " << round;
+    for (int32_t widest : {0, 1}) {
+      for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % dw), static_cast<int>(i / dw), before[i]);
+      BLTruleUseWide(widest);
+      ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
+      BLTruleUseWide(1);
+      ASSERT_EQ(Pixels(DST), reference) << "round " << round << (widest ? " widest" : " SSE2");
+    }
     BLTdrawObject = nullptr;
   }
 }

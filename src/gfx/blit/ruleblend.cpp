@@ -7,55 +7,26 @@
 
 #include "gfx/blit/blit.h"
 #include "gfx/blit/rows.h"
-#include "gfx/blit/triblend.h"
-#include "gfx/blit/validate.h"
+#include "gfx/blit/ruleblend.h"
 #include "gfx/blit/workbuf.h"
 
 namespace {
 
-// One entry of a spray table, as the table builder writes it.
-struct SprayEntry {
-  uint8_t unused[3];
-  uint8_t weight;  // 0: the pixel is not drawn
-  int16_t dx, dy;  // displacement of the target, in pixels
-};
-static_assert(sizeof(SprayEntry) == 8);
-
-enum : int32_t { RULE_INDEX_BITS_MAX = 8 };
+enum : int32_t { RULE_INDEX_BITS_MAX = 8, RULE_SPRAY_ENTRY_BYTES = 8 };
 
 const int32_t kNoValues[18] = {};
 
 int64_t Max(int64_t a, int64_t b) { return a > b ? a : b; }
 int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
 
-// A rule byte plus its offset, summed in 16 bits (wrapping), clamped 0..255.
-// What one call of the row fixes before its walk.
-struct RuleCall {
-  BltSettings st;
-  const SurfRec *src, *dst, *rule;
-  const uint8_t* table;
-  BltRect walk, clip;
-  int16_t off[3];
-  int32_t nB, nG, nR;
-  int64_t ox, oy;  // destination position minus source position
-};
-
-int32_t RuleByte(uint32_t r, int i, int16_t offset) {
-  const int16_t sum = static_cast<int16_t>(static_cast<int32_t>((r >> (8 * i)) & 0xFF) + offset);
-  return sum < 0 ? 0 : (sum > 255 ? 255 : sum);
-}
-
-int32_t RuleIndex(uint32_t r, const RuleCall& c) {
-  return (RuleByte(r, 0, c.off[0]) >> (8 - c.nB)) | ((RuleByte(r, 1, c.off[1]) >> (8 - c.nG)) << c.nB) |
-         ((RuleByte(r, 2, c.off[2]) >> (8 - c.nR)) << (c.nB + c.nG));
-}
+int32_t useWide = 1;
 
 // The spray-table indices of n rule pixels, four at a time in 16-bit lanes:
 // the wrapping sum with the offset clamped to 0..255, each byte's top bits
 // as (byte << bits) >> 8, and the three fields placed by one multiply-add
 // (their bits never overlap, so the sum is the OR). Places that do not fit
 // a 16-bit factor take the scalar form.
-void RuleIndices(const uint32_t* rp, int32_t n, const RuleCall& c, int32_t* idx) {
+void RuleIndices(const uint32_t* rp, int32_t n, const BltRuleCall& c, int32_t* idx) {
   int32_t i = 0;
   if (c.nB + c.nG <= 14) {
     const __m128i off = _mm_setr_epi16(c.off[0], c.off[1], c.off[2], 0, c.off[0], c.off[1], c.off[2], 0);
@@ -78,27 +49,7 @@ void RuleIndices(const uint32_t* rp, int32_t n, const RuleCall& c, int32_t* idx)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(idx + i), _mm_add_epi32(first, second));
     }
   }
-  for (; i < n; ++i) idx[i] = RuleIndex(rp[i], c);
-}
-
-// BLTcombineAt in 16-bit lanes: W(c, w) = c x ((w + 1) >> 1) >> 7 stays
-// below 32768, and the pack saturates to 0..255 as the clamp does.
-template <int Mode>
-inline uint32_t Combine(uint32_t s, uint32_t d, int32_t a) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(s)), zero);
-  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(d)), zero);
-  const __m128i ws = _mm_srli_epi16(_mm_mullo_epi16(sv, _mm_set1_epi16(static_cast<int16_t>((a + 1) >> 1))), 7);
-  __m128i c;
-  if (Mode == BLT_MODE_ADD) {
-    c = _mm_add_epi16(ws, dv);
-  } else if (Mode == BLT_MODE_SUB) {
-    c = _mm_sub_epi16(dv, ws);
-  } else {
-    const __m128i wd = _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_set1_epi16(static_cast<int16_t>((256 - a) >> 1))), 7);
-    c = _mm_add_epi16(ws, wd);
-  }
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, zero)));
+  for (; i < n; ++i) idx[i] = BLTruleIndex(rp[i], c);
 }
 
 // The walks with the settings fixed at compile time (one of 32 loops each).
@@ -106,22 +57,25 @@ inline uint32_t Combine(uint32_t s, uint32_t d, int32_t a) {
 // pixels left to right, each landing pixel blended over what the ones before
 // left there.
 template <int Mode, int Keyed, int AlphaOff, int Toned>
-void RuleWalkRef(const RuleCall& c) {
+void RuleWalkRef(const BltRuleCall& c) {
   const int32_t A = c.st.alpha + 1;
   for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
     const uint32_t* rp = BLTpixel(c.rule, 0, y);
     const uint32_t* sp = BLTpixel(c.src, 0, y);
     for (int64_t x = c.walk.left; x < c.walk.right; ++x) {
-      SprayEntry e;
-      std::memcpy(&e, c.table + static_cast<int64_t>(RuleIndex(rp[x], c)) * 8, sizeof e);
-      if (e.weight == 0) continue;
-      const int64_t tx = x + c.ox + e.dx, ty = y + c.oy + e.dy;
+      const uint8_t* e = c.table + static_cast<int64_t>(BLTruleIndex(rp[x], c)) * RULE_SPRAY_ENTRY_BYTES;
+      const int32_t weight = e[3];
+      if (weight == 0) continue;
+      int16_t dx, dy;
+      std::memcpy(&dx, e + 4, 2);
+      std::memcpy(&dy, e + 6, 2);
+      const int64_t tx = x + c.ox + dx, ty = y + c.oy + dy;
       if (tx < c.clip.left || tx >= c.clip.right || ty < c.clip.top || ty >= c.clip.bottom) continue;
       uint32_t s = sp[x];
       if (Keyed && s == c.st.key) continue;
       if (Toned) s = BLTtonePixel(s, c.st);
-      const int32_t a = AlphaOff ? BLTscaleWeight(e.weight, A)
-                                 : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), e.weight), A);
+      const int32_t a = AlphaOff ? BLTscaleWeight(weight, A)
+                                 : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), weight), A);
       uint32_t* dp = BLTpixel(c.dst, tx, ty);
       *dp = BLTcombineAt(s, *dp, a, Mode);
     }
@@ -133,13 +87,13 @@ void RuleWalkRef(const RuleCall& c) {
 // destination; the indices in lanes), then the blends in scan order, in
 // lanes. The order in which colliding pixels land is the reference's.
 template <int Mode, int Keyed, int AlphaOff, int Toned>
-void RuleWalk(const RuleCall& c) {
-  const int32_t A = c.st.alpha + 1;
+void RuleWalk(const BltRuleCall& c) {
   constexpr int64_t kStretch = 128;
-  uint32_t* target[kStretch];
+  int32_t target[kStretch];
   uint32_t source[kStretch];
   int32_t weight[kStretch];
   int32_t index[kStretch];
+  uint8_t* const base = c.dst->pixels;
   for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
     const uint32_t* rp = BLTpixel(c.rule, 0, y);
     const uint32_t* sp = BLTpixel(c.src, 0, y);
@@ -147,22 +101,12 @@ void RuleWalk(const RuleCall& c) {
       const int64_t x1 = Min(x0 + kStretch, c.walk.right);
       int32_t n = 0;
       RuleIndices(rp + x0, static_cast<int32_t>(x1 - x0), c, index);
-      for (int64_t x = x0; x < x1; ++x) {
-        SprayEntry e;
-        std::memcpy(&e, c.table + static_cast<int64_t>(index[x - x0]) * 8, sizeof e);
-        if (e.weight == 0) continue;
-        const int64_t tx = x + c.ox + e.dx, ty = y + c.oy + e.dy;
-        if (tx < c.clip.left || tx >= c.clip.right || ty < c.clip.top || ty >= c.clip.bottom) continue;
-        uint32_t s = sp[x];
-        if (Keyed && s == c.st.key) continue;
-        if (Toned) s = BLTtonePixel(s, c.st);
-        target[n] = BLTpixel(c.dst, tx, ty);
-        source[n] = s;
-        weight[n] = AlphaOff ? BLTscaleWeight(e.weight, A)
-                             : BLTscaleWeight(BLTscaleWeight(static_cast<int32_t>(s >> 24), e.weight), A);
-        ++n;
+      for (int64_t x = x0; x < x1; ++x)
+        n += BLTruleLand<Keyed, AlphaOff, Toned>(c, index[x - x0], x, y, sp[x], target + n, source + n, weight + n);
+      for (int32_t i = 0; i < n; ++i) {
+        uint32_t* dp = reinterpret_cast<uint32_t*>(base + target[i]);
+        *dp = BLTruleCombine<Mode>(source[i], *dp, weight[i]);
       }
-      for (int32_t i = 0; i < n; ++i) *target[i] = Combine<Mode>(source[i], *target[i], weight[i]);
     }
   }
 }
@@ -186,7 +130,7 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   }
   // The table must hold an entry for every index the rule can form.
   const int64_t entries = int64_t{1} << (nB + nG + nR);
-  const uint8_t* table = WBUFspan(v[0], 0, entries * static_cast<int64_t>(sizeof(SprayEntry)));
+  const uint8_t* table = WBUFspan(v[0], 0, entries * RULE_SPRAY_ENTRY_BYTES);
   if (!table) return 1;
 
   // Only source pixels that both the source and the rule surface hold are
@@ -203,7 +147,7 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   }
   if (BLTempty(clip)) return 1;
 
-  RuleCall c{};
+  BltRuleCall c{};
   c.st = BLTcallSettings(toneOffsets, colourKey);
   c.src = src;
   c.dst = dst;
@@ -221,6 +165,14 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   // either shares the destination's pixels, each pixel must see the writes
   // before it, so the pixel-by-pixel walk runs.
   const int32_t reference = BLTscalarPath() || BLTsameBuffer(src, dst) || BLTsameBuffer(rule, dst);
+  // The AVX2 walk forms targets in 32 bits; surfaces lie far below 2^30.
+  constexpr int64_t kFar = int64_t{1} << 30;
+  const int32_t near = c.ox > -kFar && c.ox < kFar && c.oy > -kFar && c.oy < kFar;
+  const BltRuleWalkFn wide = useWide && near ? BLTruleAvx2(c.st) : nullptr;
+  if (!reference && wide) {
+    wide(c);
+    return 1;
+  }
   BLTwithSettings(c.st, [&c, reference]<int M, int K, int A, int T>() {
     if (reference) {
       RuleWalkRef<M, K, A, T>(c);
@@ -231,3 +183,5 @@ int32_t BLTruleBlend(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip
   });
   return 1;
 }
+
+void BLTruleUseWide(int32_t on) { useWide = on; }

@@ -1,0 +1,214 @@
+// The rule-mapped scatter row's walk eight source pixels a register. This
+// file is compiled for AVX2; its code runs only when the processor reports it.
+//
+// Each stretch of a row is done in two passes. The first takes eight pixels
+// at a time: the spray-table indices, the entries, the targets, the clip and
+// key tests and the weights, and packs the landing pixels to the front of
+// three arrays. The second blends them four at a time in scan order; four
+// whose targets are not all different land one by one, so colliding pixels
+// land in exactly the reference's order.
+#include <immintrin.h>
+
+#include <array>
+
+#include "gfx/blit/ruleblend.h"
+
+namespace {
+
+// For each 8-bit mask of lanes, the set lanes' numbers in order.
+constexpr std::array<uint64_t, 256> MakePackTable() {
+  std::array<uint64_t, 256> t{};
+  for (int m = 0; m < 256; ++m) {
+    int k = 0;
+    for (int lane = 0; lane < 8; ++lane)
+      if (m & (1 << lane)) t[m] |= static_cast<uint64_t>(lane) << (8 * k++);
+  }
+  return t;
+}
+constexpr std::array<uint64_t, 256> kPack = MakePackTable();
+
+// The fixed parts of the index. While no offset can carry a sum past
+// 32767, the wrap never happens, and the clamped sum is a saturating byte
+// add (offsets above 0) or subtract (below 0); the top bits of each channel
+// are then masked and moved into place. Otherwise each channel is summed,
+// wrapped and clamped in 32-bit lanes.
+struct IndexLanes {
+  int32_t bytes;
+  __m256i add, sub, mask[3];
+  __m128i move[3];
+  __m256i off[3];
+  __m128i keep[3], place[3];
+};
+
+IndexLanes MakeIndexLanes(const BltRuleCall& c) {
+  IndexLanes l;
+  const int32_t bits[3] = {c.nB, c.nG, c.nR}, at[3] = {0, c.nB, c.nB + c.nG};
+  l.bytes = 1;
+  uint32_t add = 0, sub = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int32_t o = c.off[i];
+    if (o > 32767 - 255) l.bytes = 0;
+    add |= static_cast<uint32_t>(o > 0 ? (o < 255 ? o : 255) : 0) << (8 * i);
+    sub |= static_cast<uint32_t>(o < 0 ? (-o < 255 ? -o : 255) : 0) << (8 * i);
+    l.mask[i] = _mm256_set1_epi32(static_cast<int32_t>(((0xFFu << (8 - bits[i])) & 0xFFu) << (8 * i)));
+    l.move[i] = _mm_cvtsi32_si128(8 * i + 8 - bits[i] - at[i]);
+    l.off[i] = _mm256_set1_epi32(o);
+    l.keep[i] = _mm_cvtsi32_si128(8 - bits[i]);
+    l.place[i] = _mm_cvtsi32_si128(at[i]);
+  }
+  l.add = _mm256_set1_epi32(static_cast<int32_t>(add));
+  l.sub = _mm256_set1_epi32(static_cast<int32_t>(sub));
+  return l;
+}
+
+// BLTruleIndex of eight rule pixels in 32-bit lanes.
+inline __m256i Indices(__m256i r, const IndexLanes& l) {
+  __m256i idx;
+  if (l.bytes) {
+    const __m256i v = _mm256_subs_epu8(_mm256_adds_epu8(r, l.add), l.sub);
+    idx = _mm256_srl_epi32(_mm256_and_si256(v, l.mask[0]), l.move[0]);
+    idx = _mm256_or_si256(idx, _mm256_srl_epi32(_mm256_and_si256(v, l.mask[1]), l.move[1]));
+    return _mm256_or_si256(idx, _mm256_srl_epi32(_mm256_and_si256(v, l.mask[2]), l.move[2]));
+  }
+  const __m256i byte = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+  idx = zero;
+  for (int i = 0; i < 3; ++i) {
+    __m256i v = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(r, 8 * i), byte), l.off[i]);
+    v = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);  // the 16-bit wrap
+    v = _mm256_min_epi32(_mm256_max_epi32(v, zero), byte);
+    idx = _mm256_or_si256(idx, _mm256_sll_epi32(_mm256_srl_epi32(v, l.keep[i]), l.place[i]));
+  }
+  return idx;
+}
+
+// BLTscaleWeight(x, y) in 32-bit lanes for x, y below 32768.
+inline __m256i Scale(__m256i x, __m256i y) {
+  const __m256i p = _mm256_madd_epi16(x, y);
+  return _mm256_srli_epi32(_mm256_max_epi32(_mm256_sub_epi32(p, _mm256_set1_epi32(1)), _mm256_setzero_si256()), 8);
+}
+
+template <int Mode, int Keyed, int AlphaOff, int Toned>
+void Walk(const BltRuleCall& c) {
+  constexpr int32_t kStretch = 256;
+  // Eight spare places: the packed stores write whole registers.
+  alignas(32) int32_t off[kStretch + 8];
+  alignas(32) uint32_t source[kStretch + 8];
+  alignas(32) int32_t weight[kStretch + 8];
+  const IndexLanes lanes = MakeIndexLanes(c);
+  const long long* table = reinterpret_cast<const long long*>(c.table);
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i left = _mm256_set1_epi32(static_cast<int32_t>(c.clip.left - 1));
+  const __m256i right = _mm256_set1_epi32(static_cast<int32_t>(c.clip.right));
+  const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(c.clip.top - 1));
+  const __m256i bottom = _mm256_set1_epi32(static_cast<int32_t>(c.clip.bottom));
+  const __m256i pitch = _mm256_set1_epi32(c.dst->pitch);
+  const __m256i alpha = _mm256_set1_epi32(c.st.alpha + 1);
+  const __m256i key = _mm256_set1_epi32(static_cast<int32_t>(c.st.key));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i halves = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  // Per pixel pair, each pixel's factor in its four lanes.
+  const __m128i sa01 = _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+  const __m128i sa23 = _mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+  const __m128i sd01 = _mm_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7);
+  const __m128i sd23 = _mm_setr_epi8(10, 11, 10, 11, 10, 11, 10, 11, 14, 15, 14, 15, 14, 15, 14, 15);
+  uint8_t* const base = c.dst->pixels;
+  for (int64_t y = c.walk.top; y < c.walk.bottom; ++y) {
+    const uint32_t* rp = BLTpixel(c.rule, 0, y);
+    const uint32_t* sp = BLTpixel(c.src, 0, y);
+    const __m256i ty0 = _mm256_set1_epi32(static_cast<int32_t>(y + c.oy));
+    for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
+      const int64_t x1 = x0 + kStretch < c.walk.right ? x0 + kStretch : c.walk.right;
+      int32_t n = 0;
+      int64_t x = x0;
+      for (; x + 8 <= x1; x += 8) {
+        // Pixels 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the second,
+        // so that the two shuffles below leave them in order.
+        const __m256i idx = _mm256_permutevar8x32_epi32(
+            Indices(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x)), lanes), halves);
+        const __m256 e0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_castsi256_si128(idx), 8));
+        const __m256 e1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_extracti128_si256(idx, 1), 8));
+        const __m256i lo = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0x88));
+        const __m256i hi = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0xDD));
+        const __m256i w = _mm256_srli_epi32(lo, 24);
+        const __m256i tx = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
+                                            _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
+        const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
+        __m256i land = _mm256_and_si256(_mm256_cmpgt_epi32(w, zero), _mm256_cmpgt_epi32(tx, left));
+        land = _mm256_and_si256(land, _mm256_cmpgt_epi32(right, tx));
+        land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+        if (Keyed) land = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, key), land);
+        const int32_t m = _mm256_movemask_ps(_mm256_castsi256_ps(land));
+        if (m == 0) continue;
+        if (Toned) {
+          alignas(32) uint32_t toned[8];
+          for (int k = 0; k < 8; ++k) toned[k] = BLTtonePixel(sp[x + k], c.st);
+          s = _mm256_load_si256(reinterpret_cast<const __m256i*>(toned));
+        }
+        const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2));
+        const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[m])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), _mm256_permutevar8x32_epi32(at, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), _mm256_permutevar8x32_epi32(s, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(weight + n), _mm256_permutevar8x32_epi32(a, pack));
+        n += __builtin_popcount(static_cast<uint32_t>(m));
+      }
+      for (; x < x1; ++x)
+        n += BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n,
+                                                 weight + n);
+
+      int32_t i = 0;
+      for (; i + 4 <= n; i += 4) {
+        const __m128i o = _mm_load_si128(reinterpret_cast<const __m128i*>(off + i));
+        const __m128i same = _mm_or_si128(_mm_cmpeq_epi32(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(0, 3, 2, 1))),
+                                          _mm_cmpeq_epi32(o, _mm_shuffle_epi32(o, _MM_SHUFFLE(1, 0, 3, 2))));
+        if (_mm_movemask_epi8(same)) {
+          for (int32_t k = i; k < i + 4; ++k) {
+            uint32_t* dp = reinterpret_cast<uint32_t*>(base + off[k]);
+            *dp = BLTruleCombine<Mode>(source[k], *dp, weight[k]);
+          }
+          continue;
+        }
+        const auto at = [base](int32_t o) {
+          return _mm_cvtsi32_si128(*reinterpret_cast<const int32_t*>(base + o));
+        };
+        const __m128i zero4 = _mm_setzero_si128();
+        const __m128i d01 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(at(off[i]), at(off[i + 1])), zero4);
+        const __m128i d23 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(at(off[i + 2]), at(off[i + 3])), zero4);
+        const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i s01 = _mm_unpacklo_epi8(s4, zero4), s23 = _mm_unpackhi_epi8(s4, zero4);
+        // Both factors of each pixel in one word: (a + 1) >> 1 low, (256 - a) >> 1 high.
+        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(weight + i));
+        const __m128i f = _mm_or_si128(_mm_srli_epi32(_mm_add_epi32(a, _mm_set1_epi32(1)), 1),
+                                       _mm_slli_epi32(_mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), a), 1), 16));
+        const __m128i w01 = _mm_srli_epi16(_mm_mullo_epi16(s01, _mm_shuffle_epi8(f, sa01)), 7);
+        const __m128i w23 = _mm_srli_epi16(_mm_mullo_epi16(s23, _mm_shuffle_epi8(f, sa23)), 7);
+        __m128i r01, r23;
+        if (Mode == BLT_MODE_ADD) {
+          r01 = _mm_add_epi16(w01, d01);
+          r23 = _mm_add_epi16(w23, d23);
+        } else if (Mode == BLT_MODE_SUB) {
+          r01 = _mm_sub_epi16(d01, w01);
+          r23 = _mm_sub_epi16(d23, w23);
+        } else {
+          r01 = _mm_add_epi16(w01, _mm_srli_epi16(_mm_mullo_epi16(d01, _mm_shuffle_epi8(f, sd01)), 7));
+          r23 = _mm_add_epi16(w23, _mm_srli_epi16(_mm_mullo_epi16(d23, _mm_shuffle_epi8(f, sd23)), 7));
+        }
+        alignas(16) int32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r01, r23));
+        for (int k = 0; k < 4; ++k) *reinterpret_cast<int32_t*>(base + off[i + k]) = out[k];
+      }
+      for (; i < n; ++i) {
+        uint32_t* dp = reinterpret_cast<uint32_t*>(base + off[i]);
+        *dp = BLTruleCombine<Mode>(source[i], *dp, weight[i]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+BltRuleWalkFn BLTruleAvx2(const BltSettings& st) {
+  if (!__builtin_cpu_supports("avx2")) return nullptr;
+  return BLTwithSettings(st, []<int M, int K, int A, int T>() -> BltRuleWalkFn { return Walk<M, K, A, T>; });
+}
