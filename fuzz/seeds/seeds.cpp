@@ -203,6 +203,31 @@ void recordTables() {
   put("dbtable", "rows", FsBytes("\x01// pos\n1, 1.5\n*, 2e3\n0x10\n"));
   put("dbtable", "strings", FsBytes("\x42 7, \"a,\\\"b\", 0.5\nx, plain, *\n"));
 }
+// Stand slots: a move on the variables from 0 in mid-step, and a chain
+// ending in a cross-fade.
+void stands() {
+  std::vector<uint8_t> bytes(2800 + 160 + 1360 + 64 * 4, 0);
+  auto word = [&](size_t at, int32_t v) { std::memcpy(&bytes[at], &v, 4); };
+  word(27 * 4, static_cast<int32_t>(0x80000000u));  // slot 0 in use: pattern 0 for 10 steps, at 4
+  word(10 * 4, 10);
+  word(18 * 4, 4);
+  for (int k = 2; k <= 8; ++k) word(k * 4, -1);
+  word(140 + 1 * 4, 1);                              // slot 1: patterns 1 then 0x1020 (2)
+  word(140 + 2 * 4, 2);
+  for (int k = 3; k <= 8; ++k) word(140 + k * 4, -1);
+  word(140 + 11 * 4, 8);
+  word(140 + 27 * 4, static_cast<int32_t>(0x80000003u));
+  const size_t pat = 2800 + 160;
+  word(pat + 0, 0x1010);
+  word(pat + 8, 100);
+  word(pat + 24, 100);
+  word(pat + 68, 0x2011);
+  word(pat + 68 + 8, 0x10);
+  word(pat + 136, 0x1020);
+  word(2800 + 160 + 1360 + 8 * 4, 100);              // the target's z
+  put("stand", "moves", bytes);
+}
+
 // A block as a small game's page start leaves it: every saved object empty,
 // the system frame pushed, no page open.
 void stateBlocks() {
@@ -255,6 +280,7 @@ int main(int argc, char** argv) {
   plans();
   saves();
   recordTables();
+  stands();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
   return 0;
 }

@@ -50,8 +50,17 @@ float StartF(const StandSlot& s, int k) {
   return v;
 }
 
-int32_t Narrow(int64_t v) {
+// Script values can reach any 32-bit number: products are taken in 128 bits
+// and results kept to 32.
+using Wide = __int128;
+
+int32_t Narrow(Wide v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
+// ((T - c) a + bias + c b) / T, for T not 0.
+int32_t Lerp(int64_t T, int64_t c, int64_t a, int64_t b, int64_t bias) {
+  return Narrow((Wide{T - c} * a + bias + Wide{c} * b) / T);
 }
 
 // The skip checks of the moving kinds; for the others only the one-shot bits go.
@@ -64,7 +73,7 @@ void SkipChecks(Run& r, int32_t kind) {
       (Has(r.pf, PAT_SKIP_GBL25) && GblValGet(25) < 1))
     r.flags |= STAND_DONE;
   if (r.flags & (STAND_JUMP | STAND_JUMP_ALL)) {
-    r.c = r.T - 1;
+    r.c = Narrow(Wide{r.T} - 1);
     r.flags &= ~STAND_JUMP;
   }
   if (r.flags & STAND_RESTART) {
@@ -74,7 +83,7 @@ void SkipChecks(Run& r, int32_t kind) {
   r.c0 = r.c;
   if (kind != 0x1020 && r.c == 0) r.flags |= STAND_RUNNING;
   if (!Has(r.flags, STAND_DONE))
-    ++r.c;
+    r.c = Narrow(Wide{r.c} + 1);
   else if (Has(r.pf, PAT_SKIP_TO_END))
     r.c = r.T;
 }
@@ -84,8 +93,8 @@ void SkipChecks(Run& r, int32_t kind) {
 void TakeStart(Run& r, int32_t f, int64_t cx, int64_t cy) {
   const AutoDBBind& t = r.st.target;
   const int64_t z = StandGet(t, TW_Z);
-  r.s.w[SS_START + 0] = f ? Narrow((StandGet(t, TW_X) - cx) * z / f) : 0;
-  r.s.w[SS_START + 1] = f ? Narrow((StandGet(t, TW_Y) - cy) * z / f) : 0;
+  r.s.w[SS_START + 0] = f ? Narrow(Wide{StandGet(t, TW_X) - cx} * z / f) : 0;
+  r.s.w[SS_START + 1] = f ? Narrow(Wide{StandGet(t, TW_Y) - cy} * z / f) : 0;
   r.s.w[SS_START + 2] = static_cast<int32_t>(z);
   r.s.w[SS_START + 3] = StandGet(t, TW_ORDER);
   SetStartF(r.s, 4, f ? static_cast<float>(StandGetF(t, TW_SCALE_X) * static_cast<double>(z) / f) : 0.0f);
@@ -125,7 +134,9 @@ void Picture(Run& r) {
     const int32_t rect[4] = {0, 0, w, h};
     for (int k = 0; k < 4; ++k) StandSet(t, TW_SRC_RECT + k, rect[k]);
     const int32_t slot = r.pw[2];
-    const int32_t at[1] = {P / 1000};
+    // Record P / 1000; a table of more dimensions gives the record at index
+    // 0 of the others (the vector covers every dimension a table may have).
+    int32_t at[DB_MAX_DIMS] = {P / 1000};
     uint8_t* rec = DBelementAt(slot, at);
     if (!rec && slot >= 0 && slot < 39) {
       int32_t sizes[1] = {0};
@@ -190,7 +201,7 @@ void Perspective(Run& r) {
   int32_t cur[4];
   for (int k = 0; k < 4; ++k)
     cur[k] = r.T == 0 ? r.pw[4 + k]
-                      : Narrow((int64_t{r.T - r.c} * r.s.w[SS_START + k] + int64_t{r.c} * r.pw[4 + k]) / r.T);
+                      : Lerp(r.T, r.c, r.s.w[SS_START + k], r.pw[4 + k], 0);
   Place(r, f, cur, ScreenWidth / 2, ScreenHeight / 2);
   std::memcpy(&r.s.w[SS_MOTION], cur, sizeof cur);
 }
@@ -232,7 +243,7 @@ void MoveToTarget(Run& r) {
       cur[1] = Narrow(static_cast<int64_t>(std::trunc(std::fmin(std::fmax(Y + 0.5, -4e18), 4e18))));
     }
   } else {
-    for (int k = 0; k < 4; ++k) cur[k] = Narrow(((T - c) * start[k] + T / 2 + c * goal[k]) / T);
+    for (int k = 0; k < 4; ++k) cur[k] = Lerp(T, c, start[k], goal[k], T / 2);
   }
   Place(r, f, cur, cx, cy);
 }
@@ -279,7 +290,7 @@ void CrossFade(Run& r) {
     r.flags |= STAND_RUNNING;
   }
   if (CObj* o = CObjGet(kFadeObject)) {
-    o->alpha = r.T < 1 ? 0 : Narrow(int64_t{r.T - r.c} * 255 / r.T);
+    o->alpha = r.T < 1 ? 0 : Narrow(Wide{int64_t{r.T} - r.c} * 255 / r.T);
     o->changed = 1;
   }
   if (!Has(r.pf, PAT_LOOP) && r.c >= r.T && Has(r.flags, STAND_RUNNING)) {

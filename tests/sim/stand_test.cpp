@@ -15,6 +15,7 @@
 #include "gfx/surface.h"
 #include "script/cobj.h"
 #include "shell/loop.h"
+#include "sim/dbtable.h"
 #include "sim/sim.h"
 #include "sim/stand.h"
 #include "sim_helpers.h"
@@ -231,6 +232,24 @@ TEST_F(StandTest, PictureFromItsPositionRow) {
   Steps(1);
   EXPECT_EQ(GlobalVars[kT + 23], 0);
   EXPECT_EQ(StandSlots[0].w[SS_FLAGS], 0);
+  // A table of two dimensions in the slot: record (1, 0) places her, and
+  // the table is kept.
+  const int32_t sizes[2] = {2, 2};
+  uint8_t* table = DBalloc(22, 0, 64, 2, sizes);
+  ASSERT_NE(table, nullptr);
+  const int32_t at[2] = {1, 0};
+  int32_t row[16];
+  for (int k = 0; k < 16; ++k) row[k] = 100 + k;
+  std::memcpy(DBelementAt(22, at), row, sizeof row);
+  GlobalVars[kT + 8] = 30;  // z 30 is not below slot 22: group 0, plus 2
+  Pat(53, 0x2000, 0, {22, 0, 1050, 256});
+  Add({53}, {0});
+  Steps(1);
+  EXPECT_EQ(std::vector<int32_t>(GlobalVars + kT + 15, GlobalVars + kT + 17), (std::vector<int32_t>{108, 109}));
+  EXPECT_EQ(GlobalVars[kT + 33], 110);
+  DBHead head{};
+  ASSERT_EQ(DBhead(22, &head), 1);
+  EXPECT_EQ(head.dims, 2);
   DXGLreleaseSurfNo(20);
 }
 
@@ -299,4 +318,29 @@ TEST_F(StandTest, AfterLoadEndsTheStepOfChainsWithALoop) {
   EXPECT_EQ(StandSlots[1].w[SS_COUNTER], 3);
   StandAfterLoad();  // the looping step itself ends, and with it the chain
   EXPECT_EQ(StandSlots[0].w[SS_FLAGS], 0);
+}
+
+TEST_F(StandTest, ExtremeWordsStayWithinThirtyTwoBits) {
+  // Tampered saves and scripts can put any number anywhere: moves, counters
+  // and durations at the ends of the range compute without overflow (the
+  // sanitizer build checks) and keep to 32 bits.
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  GlobalVars[kT + 6] = kMin;
+  GlobalVars[kT + 7] = kMax;
+  GlobalVars[kT + 8] = kMax;
+  GlobalVars[kT + 33] = kMax;
+  Pat(90, 0x2010, 0, {kMin, kMax, kMin, kMax, kMin});
+  Pat(91, 0x2011, 0, {0x10, kMax, -1, kMin});
+  Pat(92, 0x2011, 0, {1});
+  Pat(93, 0x1010, PAT_LOOP | PAT_WRAP, {kMax, 0, kMin, kMax, 1, kMin});
+  Pat(94, 0x2011, 0, {0});
+  Add({90, 91, 92, 93}, {0, kMax, kMin, kMax});
+  Add({90, 94}, {0, kMin});
+  StandSlots[1].w[SS_FLAGS] |= static_cast<int32_t>(STAND_JUMP_ALL);
+  Steps(3);
+  StandSlots[0].w[SS_COUNTER] = kMax;
+  StandSlots[0].w[SS_FLAGS] |= static_cast<int32_t>(STAND_RESOLVE);
+  Steps(2);
+  EXPECT_NE(StandSlots[0].w[SS_FLAGS], 0);  // the long step is still running
+  EXPECT_EQ(StandSlots[1].w[SS_FLAGS], 0);
 }
