@@ -147,9 +147,9 @@ void RENdrawObject(int32_t target, int32_t index, const SurfRect* clip) {
   RENdrawRecord(target, CObjGet(index), clip);
 }
 
-void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip) {
-  DrawArgs d;
-  if (!RENobjectArgs(o, target, clip, &d)) return;
+namespace {
+
+void DrawWith(int32_t target, CObj* o, DrawArgs& d) {
   LastDrawnRect = d.dst;
   BLTdrawObject = o;
   // The movie player's lock around a blit from a movie's surface arrives
@@ -157,4 +157,20 @@ void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip) {
   BLTcall(d.row, target, &d.dst, &d.dstClip, d.dstWeights, o->source, &d.src, d.hasSrcClip ? &d.srcClip : nullptr,
           d.srcWeights, d.extValue0, d.extValues, d.toneOffsets, o->colourKey);
   BLTdrawObject = nullptr;
+}
+
+}  // namespace
+
+void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip) {
+  DrawArgs d;
+  if (!RENobjectArgs(o, target, clip, &d)) return;
+  DrawWith(target, o, d);
+}
+
+void RENdrawRecordIn(int32_t target, CObj* o, const SurfRect& clip) {
+  DrawArgs d;
+  if (!RENobjectArgs(o, target, &clip, &d)) return;
+  d.dstClip = Bounds(target);
+  Intersect(&d.dstClip, clip);
+  DrawWith(target, o, d);
 }

@@ -47,3 +47,7 @@ int RENobjectArgs(const CObj* o, int32_t target, const SurfRect* clip, DrawArgs*
 void RENdrawObject(int32_t target, int32_t index, const SurfRect* clip);
 // The same for a record outside the table (a scratch object).
 void RENdrawRecord(int32_t target, CObj* o, const SurfRect* clip);
+// The same limited to `clip` and the target alone, whatever clip-table
+// entry the record names (a scratch record drawn into a surface larger
+// than the screen).
+void RENdrawRecordIn(int32_t target, CObj* o, const SurfRect& clip);

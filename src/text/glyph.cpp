@@ -68,7 +68,7 @@ void TxtDrawGlyph(int surface, int x, int y, int entry, int set, int size, int s
     o.toneColour = colour & 0xFFFFFF;
   }
   const SurfRect clip{0, 0, s->width, s->height};
-  RENdrawRecord(surface, &o, &clip);
+  RENdrawRecordIn(surface, &o, clip);
 }
 
 void GlyphCtrl(int32_t code, VMargs* a) {

@@ -75,22 +75,29 @@ bool Shot(int frame, std::vector<uint32_t>* px) {
 
 }  // namespace
 
+// The greeting: white and gold ink (averaged by the smoothing) on the first
+// line, the ruby and marks above it inside the window, the red heart glyph
+// among the characters, nothing below the line.
 TEST(FontsDemo, TheWindowTypesWhiteAndGoldText) {
   std::vector<uint32_t> px;
   ASSERT_TRUE(Shot(190, &px));
-  int white = 0, gold = 0;
-  for (int y = 330; y < 350; ++y)
-    for (int x = 100; x < 700; ++x) {
-      const uint32_t p = px[size_t(y) * 800 + x];
-      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-      white += r > 200 && g > 200 && b > 200;
-      gold += r > 200 && g > 150 && b < 120;
-    }
-  EXPECT_GT(white, 40);
-  EXPECT_GT(gold, 10);
-  // Below the first line the window is empty: no ink.
-  int ink = 0;
-  for (int y = 380; y < 400; ++y)
-    for (int x = 100; x < 700; ++x) ink += (px[size_t(y) * 800 + x] & 0xFF) > 200;
-  EXPECT_EQ(ink, 0);
+  auto count = [&px](int left, int top, int right, int bottom, auto test) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const uint32_t p = px[size_t(y) * 800 + x];
+        n += test(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+      }
+    return n;
+  };
+  auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+  auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; };
+  auto red = [](int r, int g, int b) { return r > 180 && g < 90 && b < 110; };
+  EXPECT_GT(count(100, 348, 620, 374, white), 400);
+  EXPECT_GT(count(100, 348, 620, 374, gold), 100);
+  EXPECT_GT(count(100, 334, 620, 348, white), 20);  // ruby and marks
+  EXPECT_GT(count(100, 348, 620, 374, red), 100);   // the heart
+  // Below the first line the window is empty: no ink (on its left part: the
+  // standing character walks in front of the rest).
+  EXPECT_EQ(count(100, 380, 340, 415, [](int, int, int b) { return b > 200; }), 0);
 }

@@ -10,6 +10,8 @@
 #include "script/args.h"
 #include "script/cobj.h"
 #include "script/vm.h"
+#include "support/fs_fixtures.h"
+#include "support/pic_bmp.h"
 #include "text/font.h"
 #include "text/glyph.h"
 #include "text/msgwin.h"
@@ -90,6 +92,12 @@ TEST_F(Glyphs, OwnColoursInTheMainPassSilhouetteInTheShadowPass) {
   TxtDrawGlyph(60, 30, 10, 5, 0, 2, 1, 0, 0x0000FF);
   EXPECT_EQ(Px(60, 31, 11) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(Px(60, 30, 10), 0x00123456u);
+  // Clipped to the surface alone: a double-size window's surface is wider
+  // than the screen that clip entry 0 covers.
+  ASSERT_EQ(DXGLcreateSurfNo(62, 1200, 20, 0), 1);
+  TxtDrawGlyph(62, 1000, 2, 5, 0, 2, 0, 0, 0);
+  EXPECT_EQ(Px(62, 1001, 3) & 0xFFFFFF, 0xFF0000u);
+  DXGLreleaseSurfNo(62);
   // Bad arguments draw nothing; the system task's record is untouched.
   TxtDrawGlyph(60, 50, 10, 5, 0, 3, 0, 0, 0);
   TxtDrawGlyph(1001, 0, 0, 5, 0, 2, 0, 0, 0);
@@ -130,4 +138,50 @@ TEST_F(Glyphs, AGlyphInARunAdvancesByItsColumns) {
   CObjFree(60);
   FontShutdown();
   PLATfontUseFake(nullptr, 0);
+}
+
+// FontCtrl 0x200 over a sheet file of the program folder: the sheet is
+// loaded into its surface, loaded again from the file by a second 0x200
+// (the tables emptied each time), and after 0x2FF brought back by the next
+// glyph drawn.
+TEST(GlyphSheetFile, LoadedReloadedAndBroughtBackByTheNextGlyph) {
+  FsProgramFolder dir;
+  // A 8 x 8 sheet: a blue 4 x 4 square at (2, 2) on the transparent green.
+  PicBmpDesc bmp{8, 8, 24, {}, {}};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool in = x >= 2 && x < 6 && y >= 2 && y < 6;
+      bmp.rows.insert(bmp.rows.end(), {uint8_t(in ? 255 : 0), uint8_t(in ? 0 : 255), 0});
+    }
+  dir.Write("Graph/hearts.bmp", PicBmpEncode(bmp));
+  std::memset(GlobalVars, 0, sizeof GlobalVars);
+  std::strcpy(reinterpret_cast<char*>(GlobalVars + 1000), "hearts");
+  std::strcpy(reinterpret_cast<char*>(GlobalVars + 1010), "H");
+  GlyphTable[3].code[0] = 'Q';
+  GlyphIndex[3][0][0] = 7;
+  Ctrl({0, 0x200, 61, 1000});
+  ASSERT_TRUE(DXGLisSurf(61));
+  EXPECT_EQ(GlyphSheet.surface, 61);
+  EXPECT_STREQ(GlyphSheet.file, "hearts");
+  EXPECT_EQ(Px(61, 3, 3) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(GlyphTable[3].code[0], 0);
+  EXPECT_EQ(GlyphIndex[3][0][0], -1);
+  // Drawn over, then loaded again from the file.
+  Px(61, 3, 3) = 0xFFFFFFFFu;
+  Ctrl({0, 0x200, 61, 1000});
+  EXPECT_EQ(Px(61, 3, 3) & 0xFFFFFF, 0x0000FFu);
+
+  Ctrl({0, 0x210, 0, 0, 0, 2, 2, 4, 4, 0, 0});
+  Ctrl({0, 0x220, 0, 1010, 1, 2});
+  Ctrl({0, 0x221, 0, 0, 4, 0});
+  Ctrl({0, 0x2FF});
+  EXPECT_FALSE(DXGLisSurf(61));
+  ASSERT_EQ(DXGLcreateSurfNo(60, 16, 16, 0), 1);
+  TxtDrawGlyph(60, 5, 5, 0, 4, 0, 0, 0, 0);
+  EXPECT_TRUE(DXGLisSurf(61));
+  EXPECT_EQ(Px(60, 5, 5) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Px(60, 9, 9) & 0xFFFFFF, 0u);  // the cell is 4 x 4
+  DXGLreleaseSurfNo(60);
+  DXGLreleaseSurfNo(61);
+  GlyphSheet = {};
 }

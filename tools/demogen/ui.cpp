@@ -1,7 +1,8 @@
 // The sample game's cursors: an animated pointer with a twinkling star
 // (Cursor\star.ANI), a plain static pointer (Cursor\point.CUR) and the
-// cursor sheet of the software cursor, four frames of a turning ring on the
-// green key (Graph\cursheet.png).
+// cursor sheet of the software cursor, four frames of a turning ring and
+// four of the message windows' wait cursor on the green key
+// (Graph\cursheet.png).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,9 +46,18 @@ Picture StarPointer(int phase, int phases) {
   return p;
 }
 
-// Four 32 x 32 frames of a ring with one bright dot going round.
+// Four 32 x 32 frames of a ring with one bright dot going round; below
+// them four 16 x 16 frames of the message windows' wait cursor, a small
+// gold triangle bobbing down and up.
 Picture Sheet() {
-  Picture p(128, 32, Argb(255, 0, 255, 0));
+  Picture p(128, 48, Argb(255, 0, 255, 0));
+  const int bob[4] = {0, 1, 2, 1};
+  for (int f = 0; f < 4; ++f)
+    for (int y = 0; y < 10; ++y)
+      for (int x = y / 2; x < 12 - y / 2; ++x) {
+        const bool edge = y == 0 || x == y / 2 || x == 11 - y / 2;
+        p.at(f * 16 + 2 + x, 32 + 2 + bob[f] + y) = edge ? Argb(255, 120, 70, 10) : Argb(255, 255, 210, 60);
+      }
   for (int f = 0; f < 4; ++f)
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
