@@ -11,6 +11,8 @@
 #include "gfx/regsurf.h"
 #include "state_fixture.h"
 #include "text/speaker.h"
+#include "sim/sim.h"
+#include "sim/stand.h"
 
 namespace {
 
@@ -152,6 +154,36 @@ TEST_F(StateRestoreTest, MessageWindowsLinksAndHideWordsComeBack) {
   EXPECT_EQ(MsgShowRequest, 1);
   EXPECT_EQ(MsgHidden, 1);
   EXPECT_EQ(CurHideWord, 0x10100u);
+}
+
+TEST_F(StateRestoreTest, StandSlotsGoOnFromTheSavedStep) {
+  // A move of 10 steps on the variables from 1000, and an idle loop on
+  // those from 1100.
+  StandInit();
+  AutoDBsetBind(0, BIND_VARS, 1000);
+  AutoDBsetBind(1, BIND_VARS, 1100);
+  int32_t move[16] = {0, 100, 0, 0, 0, 100, 7}, idle[16] = {PAT_LOOP, 100, 0, 0, 0, 100, 7};
+  AutoDBsetPat(5, 0x1010, move);
+  AutoDBsetPat(6, 0x1010, idle);
+  const int32_t one[8] = {5, -1, -1, -1, -1, -1, -1, -1}, loop[8] = {6, -1, -1, -1, -1, -1, -1, -1};
+  const int32_t durs[8] = {10};
+  GlobalVars[1006] = 600, GlobalVars[1008] = 200;
+  ASSERT_EQ(StandAdd(0, one, durs), 1);
+  ASSERT_EQ(StandAdd(1, loop, durs), 1);
+  for (int i = 0; i < 4; ++i) StandDraw(1, -1);
+  StateCapture(0);
+  EXPECT_EQ(static_cast<int32_t>(GameState.stand[0][SS_COUNTER]), 4);
+  EXPECT_EQ(GameState.autoBind[0][1], 1000u);
+  for (int i = 0; i < 3; ++i) StandDraw(1, -1);
+  const int32_t x7 = GlobalVars[1006];
+
+  StandInit();
+  ASSERT_EQ(StateRestore(&GameState), 1);  // draws once: counter 5
+  for (int i = 0; i < 2; ++i) StandDraw(1, -1);
+  EXPECT_EQ(GlobalVars[1006], x7);
+  EXPECT_EQ(StandSlots[0].w[SS_COUNTER], 7);
+  EXPECT_EQ(StandSlots[1].w[SS_FLAGS], 0);  // the idle loop ended with the load
+  StandInit();
 }
 
 int32_t PageLookup(int32_t, int32_t key, uint32_t* flags) {
