@@ -2,7 +2,12 @@
 // the blocks the check refuses with nothing changed.
 #include <string>
 
+#include "adv/adv.h"
 #include "adv/cursor.h"
+#include "adv/gblsave.h"
+#include "cursorwrite.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/hl_records.h"
 #include "input/msgkeys.h"
 #include "text/msghide.h"
 #include "text/msgwin.h"
@@ -184,6 +189,30 @@ TEST_F(StateRestoreTest, StandSlotsGoOnFromTheSavedStep) {
   EXPECT_EQ(StandSlots[0].w[SS_COUNTER], 7);
   EXPECT_EQ(StandSlots[1].w[SS_FLAGS], 0);  // the idle loop ended with the load
   StandInit();
+}
+
+// The cursor by its name and its two words: a load makes the file cursor
+// again and shows it at once.
+TEST_F(StateRestoreTest, TheCursorComesBackByItsName) {
+  GblFlagSet(11);
+  dir_.Write("Cursor/hand.CUR", CurEncode(::Picture(16, 16, 0xFF2040FFu), 32, 2, 3));
+  CursorLoad("hand");
+  MouseShown = 1;
+  MouseForced = 0;
+  CursorApply(1);
+  ASSERT_STREQ(CursorName(), "Cursor\\hand.CUR");
+  StateCapture(0);
+  EXPECT_STREQ(GameState.cursorName, "Cursor\\hand.CUR");
+  EXPECT_EQ(GameState.mouseShown, 1);
+
+  CursorReset();
+  HLclearRecords();
+  ASSERT_EQ(StateRestore(&GameState), 1);
+  EXPECT_STREQ(CursorName(), "Cursor\\hand.CUR");
+  EXPECT_EQ(MouseShown, 1);
+  ASSERT_GT(CursorFromFile, 0);
+  EXPECT_EQ(HLcursorShown(), CursorFromFile);
+  CursorReset();
 }
 
 int32_t PageLookup(int32_t, int32_t key, uint32_t* flags) {
