@@ -3,11 +3,13 @@
 
 #include <strings.h>
 
+#include "adv/adv.h"
 #include "adv/state_internal.h"
 #include "script/slot.h"
 
 StateBlock GameState;
 int32_t StateCaptured = 0;
+int32_t StateSkipWord = 0;
 
 int32_t StateSlotOfName(const char* baseName) {
   if (!baseName || !baseName[0]) return 0;

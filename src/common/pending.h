@@ -10,7 +10,6 @@
 
 #define VLMR_PENDING_PIECES(X) \
   X("movie player (sound/absent.cpp)", "sound") \
-  X("save thumbnail capture SaveCaptureThumb (adv/absent.cpp)", "adv") \
   X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
   X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
   X("\\Face(: a plate on an open page that does not continue another resets the smoothing (no page is open before the page flow opens them)", "text") \

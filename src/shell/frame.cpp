@@ -39,16 +39,8 @@ void Render(const FrameClock& clock) {
   UpdateTimeMs = clock.Now() - FrameStart;
   if (!EngineActive) return;
   FrameCalls& c = GameFrameCalls;
-  BackBufferIndex = 0;
-  c.buildDrawList();
-  c.sortDrawList();
-  if (c.moviePoll()) FullRedraw = 1;
-  bool full = c.redrawIfNeeded() != 0;
-  c.resetDirtyRects();
-  uint32_t fullMask = full ? 0x80000000u : 0;
-  bool drew = c.drawOverlays(fullMask) != 0;
-  drew = (c.drawCursors((drew ? 1u : 0u) | fullMask) != 0) || drew;
-  c.clearChanged();
+  bool drew = false;
+  const bool full = FrameRenderPasses(&drew) != 0;
   RenderTimeMs = clock.Now() - UpdateTimeMs - FrameStart;
   if (full) {
     c.present(0, nullptr, 1);
@@ -64,6 +56,22 @@ void Render(const FrameClock& clock) {
 }
 
 }  // namespace
+
+int FrameRenderPasses(bool* drew) {
+  FrameCalls& c = GameFrameCalls;
+  BackBufferIndex = 0;
+  c.buildDrawList();
+  c.sortDrawList();
+  if (c.moviePoll()) FullRedraw = 1;
+  const bool full = c.redrawIfNeeded() != 0;
+  c.resetDirtyRects();
+  const uint32_t fullMask = full ? 0x80000000u : 0;
+  bool d = c.drawOverlays(fullMask) != 0;
+  d = (c.drawCursors((d ? 1u : 0u) | fullMask) != 0) || d;
+  c.clearChanged();
+  *drew = d;
+  return full ? 1 : 0;
+}
 
 void GameFrame(int steps) {
   FrameClock clock;

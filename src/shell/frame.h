@@ -50,3 +50,8 @@ extern FrameCalls GameFrameCalls;
 int32_t FrameQuitRequest();
 
 void GameFrame(int steps);
+// The render passes of a frame without its present: back buffer 0, the draw
+// list built and sorted, the movies polled, the changed objects redrawn, then
+// the overlays and cursors, and the changed marks cleared. 1 when the normal
+// objects were redrawn; *drew: an overlay or cursor was drawn.
+int FrameRenderPasses(bool* drew);
