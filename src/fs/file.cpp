@@ -287,7 +287,7 @@ int FSloadInto(const char* name, int useArchives, int useAltFolder, int showBox,
 int FSwrite(const char* name, const void* buffer, uint32_t size) {
   if (!name || (!buffer && size > 0)) return 0;
   std::string native;
-  if (!FsMapName(PLATsjisToUtf8(name), FSMAP_CREATE, &native)) return 0;
+  if (!FsMapName(PLATsjisToUtf8(name), FSMAP_CREATE, &native, FSROOT_SAVES)) return 0;
   int ok = PLATwriteFileReplace(native, buffer, size);
   FsForgetListing(native.substr(0, native.rfind('/')));
   return ok;
@@ -296,7 +296,7 @@ int FSwrite(const char* name, const void* buffer, uint32_t size) {
 int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing) {
   if (missing) *missing = 0;
   std::string native;
-  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) {
+  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native, FSROOT_SAVES)) {
     if (missing) *missing = 1;
     return 0;
   }
@@ -307,7 +307,7 @@ int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, i
 
 int FSrenameAside(const char* name, const char* suffix) {
   std::string native;
-  if (!name || !suffix || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) return 0;
+  if (!name || !suffix || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native, FSROOT_SAVES)) return 0;
   int ok = PLATrenameFile(native, native + suffix);
   FsForgetListing(native.substr(0, native.rfind('/')));
   return ok;
@@ -315,7 +315,7 @@ int FSrenameAside(const char* name, const char* suffix) {
 
 int FSdelete(const char* name) {
   std::string native;
-  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native)) return 0;
+  if (!name || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &native, FSROOT_SAVES)) return 0;
   int ok = PLATdeleteFile(native);
   FsForgetListing(native.substr(0, native.rfind('/')));
   return ok;

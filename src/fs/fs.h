@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fs/archive.h"
@@ -48,8 +49,12 @@ const char16_t* FSfindSepW(const char16_t* position, const char16_t* start);
 // 5 removable.
 int FSgetDriveTypeA(const char* path);
 int FSgetDriveTypeW(const char16_t* path);
+// The native folder that the save files live in: FSmakeDirs, FSwrite,
+// FSreadPlain, FSrenameAside and FSdelete work under it. Empty (as at start):
+// the program folder.
+extern std::string SaveFolderNative;
 // Creates every folder named before a '\' of the path (the last part is
-// not created); 1 on success.
+// not created) under the save folder; 1 on success.
 int FSmakeDirs(const char* path);
 
 // An open file or archive entry; reads never pass the end of its data.
@@ -98,16 +103,16 @@ void* MEMrealloc(void* old, uint32_t oldSize, uint32_t newSize, uint32_t flags);
 // success.
 int FSloadInto(const char* name, int useArchives, int useAltFolder, int showBox, void* buffer, uint32_t capacity,
                uint32_t* size, uint32_t offset = 0, uint32_t length = 0);
-// Writes a buffer to a file under the program folder, through a temporary
+// Writes a buffer to a file under the save folder, through a temporary
 // file renamed over the old one; the folders must exist. 1 on success.
 int FSwrite(const char* name, const void* buffer, uint32_t size);
-// Reads a plain file under the program folder whole (no archives); 0 when
+// Reads a plain file under the save folder whole (no archives); 0 when
 // it is missing (*missing set), larger than maxSize or unreadable.
 int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing = nullptr);
-// Renames a file under the program folder to its name plus a suffix,
+// Renames a file under the save folder to its name plus a suffix,
 // replacing an older file of that name; 1 on success.
 int FSrenameAside(const char* name, const char* suffix);
-// Deletes a file under the program folder; 1 on success.
+// Deletes a file under the save folder; 1 on success.
 int FSdelete(const char* name);
 
 // Forgets the cached folder listings (for files changed outside the engine).

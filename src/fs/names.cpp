@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fs/fs.h"
 #include "platform/files.h"
 #include "shell/probe.h"
 
@@ -109,15 +110,25 @@ std::string JoinNative(const std::string& folder, std::string_view part) {
 
 }  // namespace
 
+std::string SaveFolderNative;
+
+namespace {
+
+const std::string& RootFolder(FsMapRoot root) {
+  return root == FSROOT_SAVES && !SaveFolderNative.empty() ? SaveFolderNative : ProgramFolderNative;
+}
+
+}  // namespace
+
 int FsNameIsContained(std::string_view utf8Name) {
   std::vector<std::string_view> parts;
   return SplitName(utf8Name, &parts);
 }
 
-int FsMapName(std::string_view utf8Name, FsMapMode mode, std::string* native) {
+int FsMapName(std::string_view utf8Name, FsMapMode mode, std::string* native, FsMapRoot root) {
   std::vector<std::string_view> parts;
-  if (!SplitName(utf8Name, &parts) || ProgramFolderNative.empty()) return 0;
-  std::string path = ProgramFolderNative;
+  if (!SplitName(utf8Name, &parts) || RootFolder(root).empty()) return 0;
+  std::string path = RootFolder(root);
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
     std::shared_ptr<const Listing> listing = GetListing(path);
@@ -142,10 +153,10 @@ int FsMapName(std::string_view utf8Name, FsMapMode mode, std::string* native) {
   return 0;
 }
 
-int FsMapMakeDirs(std::string_view utf8Folder) {
+int FsMapMakeDirs(std::string_view utf8Folder, FsMapRoot root) {
   std::vector<std::string_view> parts;
-  if (!SplitName(utf8Folder, &parts) || ProgramFolderNative.empty()) return 0;
-  std::string path = ProgramFolderNative;
+  if (!SplitName(utf8Folder, &parts) || RootFolder(root).empty()) return 0;
+  std::string path = RootFolder(root);
   for (std::string_view part : parts) {
     std::shared_ptr<const Listing> listing = GetListing(path);
     if (!listing) return 0;

@@ -74,5 +74,5 @@ int FSmakeDirs(const char* path) {
   if (cut == std::string::npos) return 1;  // a bare file name names no folder
   std::string folder = utf8.substr(0, cut);
   if (folder.find_first_not_of("\\/") == std::string::npos) return 0;  // the root
-  return FsMapMakeDirs(folder);
+  return FsMapMakeDirs(folder, FSROOT_SAVES);
 }

@@ -90,6 +90,18 @@ int PLATmakeDir(const std::string& path) {
   return (errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 1 : 0;
 }
 
+int PLATmakeDirs(const std::string& path) {
+  if (path.empty()) return 0;
+  for (size_t cut = path.find('/', 1); cut != std::string::npos; cut = path.find('/', cut + 1))
+    if (!PLATmakeDir(path.substr(0, cut))) return 0;
+  return PLATmakeDir(path);
+}
+
+int PLATfolderWritable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), W_OK | X_OK) == 0 ? 1 : 0;
+}
+
 namespace {
 // The fault a test asked for on the next replace, and its reason text.
 int gFaultStage = REPLACE_NO_FAULT;

@@ -35,6 +35,11 @@ struct PlatStat {
 int PLATstat(const std::string& path, PlatStat* out);
 // Creates one directory; 1 on success or when it already exists as one.
 int PLATmakeDir(const std::string& path);
+// Creates a directory and every missing one above it; 1 on success or when
+// it already exists.
+int PLATmakeDirs(const std::string& path);
+// 1 when this process may create and replace files in the folder.
+int PLATfolderWritable(const std::string& path);
 // Writes the whole buffer to a temporary file in the same folder, flushes
 // it, renames it over the path and flushes the folder, so that a failed
 // write or a crash leaves the old file in place; 1 on success, 0 with the

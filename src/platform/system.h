@@ -58,3 +58,6 @@ int PLATlockFile(const std::string& path);
 // The user's runtime folder for locks (XDG_RUNTIME_DIR, else the temporary
 // folder).
 std::string PLATruntimeDir();
+// The user's own data folder: XDG_DATA_HOME when it is an absolute path,
+// else ~/.local/share; empty when neither is known.
+std::string PLATuserDataDir();

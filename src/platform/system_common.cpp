@@ -51,6 +51,14 @@ std::string PLATruntimeDir() {
   return base + "/vlmr-" + std::to_string(getuid());
 }
 
+std::string PLATuserDataDir() {
+  const char* dir = std::getenv("XDG_DATA_HOME");
+  if (dir && dir[0] == '/') return dir;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share";
+  return std::string();
+}
+
 #include <cstdio>
 #include <mutex>
 

@@ -49,6 +49,7 @@ int32_t StartUp(const ShellOptions& options) {
   std::string folder = options.programFolder;
   if (!SYSprobe(folder.empty() ? nullptr : &folder)) return EXIT_ENV_FAILED;
   if (!PLATinstanceLock(KESTREL_GAMES_CLASS, ProgramFolderNative)) return EXIT_SECOND_INSTANCE;
+  SYSchooseSaveFolder();
   FSscrambleStartup();
   ArchiveSlotCount = FPKopenGameArchives();
   AppInfoInit();

@@ -8,6 +8,7 @@
 #include "fs/fs.h"
 #include "platform/codepage.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 int32_t OsVersionCode = 0;
@@ -51,6 +52,29 @@ int SYSclearAltDir() {
   std::memset(AltFolder, 0, sizeof AltFolder);
   std::memset(AltFolderW, 0, sizeof AltFolderW);
   return 1;
+}
+
+std::string SYSsaveFolderFor(const std::string& programFolder, bool writable, const std::string& userData) {
+  if (writable || userData.empty()) return std::string();
+  std::string name = programFolder.substr(programFolder.rfind('/') + 1);
+  if (name.empty()) name = "game";  // the root folder has no name of its own
+  return userData + "/vlmr/" + name;
+}
+
+void SYSchooseSaveFolder() {
+  const bool writable = PLATfolderWritable(ProgramFolderNative) != 0;
+  std::string folder = SYSsaveFolderFor(ProgramFolderNative, writable, PLATuserDataDir());
+  if (!folder.empty() && !PLATmakeDirs(folder)) {
+    PLATdebugOutput("Saves: the folder " + folder + " cannot be made\n");
+    folder.clear();
+  }
+  SaveFolderNative = folder;
+  if (folder.empty()) {
+    PLATdebugOutput("Saves: in the program folder " + ProgramFolderNative +
+                    (writable ? "\n" : " (not writable, no per-user folder)\n"));
+  } else {
+    PLATdebugOutput("Saves: the program folder is not writable; saves go to " + folder + "\n");
+  }
 }
 
 int SYSprobe(const std::string* folderOverride) {

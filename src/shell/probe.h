@@ -27,3 +27,12 @@ constexpr int32_t OS_VERSION_LINUX = 0x30501;
 // runner runs a game folder that is not the executable's).
 int SYSprobe(const std::string* folder = nullptr);
 int SYSclearAltDir();
+
+// Where the save files go for a program folder: the program folder itself
+// (given as "") when it is writable, else <userData>/vlmr/<the program
+// folder's name>; "" too when no user folder is known.
+std::string SYSsaveFolderFor(const std::string& programFolder, bool writable, const std::string& userData);
+// Chooses the save folder at start-up (SaveFolderNative), creates it and
+// logs the choice; a per-user folder that cannot be made leaves the saves in
+// the program folder.
+void SYSchooseSaveFolder();

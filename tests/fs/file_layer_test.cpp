@@ -10,6 +10,7 @@
 #include "shell/appinfo.h"
 #include "shell/probe.h"
 #include "support/fs_fixtures.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -195,6 +196,25 @@ TEST(FileLayer, WritesReplaceFilesAndAreSeenAtOnce) {
   EXPECT_EQ(FSwrite("save\\new\\deep\\x.dat", "x", 1), 1);
   EXPECT_EQ(LoadText("Save\\New\\Deep\\X.DAT"), "x");
   EXPECT_EQ(FSmakeDirs("Save\\VLMR_s00.DAT\\y"), 0);  // a file is in the way
+}
+
+TEST(FileLayer, SaveFilesLiveInTheSaveFolderWhenOneIsChosen) {
+  FsProgramFolder dir;
+  TempDir saves;
+  dir.Write("Save/VLMR_s01.dat", "program");
+  SaveFolderNative = saves.path().string();
+  EXPECT_EQ(FSmakeDirs("Save\\VLMR_s01.dat"), 1);
+  EXPECT_EQ(FSwrite("Save\\VLMR_s01.dat", "user", 4), 1);
+  std::vector<uint8_t> got;
+  EXPECT_EQ(FSreadPlain("SAVE\\vlmr_s01.DAT", &got, 100), 1);
+  EXPECT_EQ(std::string(got.begin(), got.end()), "user");
+  EXPECT_EQ(FSrenameAside("Save\\VLMR_s01.dat", ".bad"), 1);
+  EXPECT_TRUE(std::filesystem::exists(saves.path() / "Save" / "VLMR_s01.dat.bad"));
+  EXPECT_EQ(FSdelete("Save\\VLMR_s01.dat.bad"), 1);
+  EXPECT_EQ(LoadText("Save\\VLMR_s01.dat"), "program");  // game data still comes from the program folder
+  SaveFolderNative.clear();
+  EXPECT_EQ(FSreadPlain("Save\\VLMR_s01.dat", &got, 100), 1);
+  EXPECT_EQ(std::string(got.begin(), got.end()), "program");
 }
 
 TEST(FileLayer, FileTimesComeFromTheFileOrItsArchive) {
