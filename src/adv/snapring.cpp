@@ -1,5 +1,6 @@
 #include "adv/snapring.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -54,19 +55,39 @@ int ISnapWrite() {
   std::string path;
   uint8_t magic[8];
   if (!SaveMakePath(&path, magic, 0x10000, 1)) return 0;
-  std::vector<uint8_t> buf(SNAP_FILE_BYTES, 0);
   const SnapshotRingRec& r = SnapshotRing;
-  std::memcpy(buf.data() + SNAP_FILE_STATES, r.states, sizeof r.states);
-  std::memcpy(buf.data() + SNAP_FILE_TIMES, r.times, sizeof r.times);
   const int32_t counters[3] = {r.count, r.cursor, r.guard};
-  std::memcpy(buf.data() + SNAP_FILE_COUNT, counters, sizeof counters);
-  const uint32_t sum = SaveChecksum(buf.data() + SNAP_FILE_STATES, SNAP_FILE_TRAILER - SNAP_FILE_STATES);
-  std::memcpy(buf.data(), &sum, 4);
-  std::memcpy(buf.data() + 4, magic, 8);
   FSmakeWriteKey(0);
-  uint32_t size = SNAP_FILE_TRAILER;
-  if (!FSscramble(buf.data(), static_cast<uint32_t>(buf.size()), &size) || size != buf.size()) return 0;
-  if (!FSwrite(path.c_str(), buf.data(), size)) {
+  const uint32_t trailer[2] = {static_cast<uint32_t>(SNAP_FILE_TRAILER), FSwriteKey()};
+  // The file's plain bytes as they lie in memory; the checksum (bytes 0-3)
+  // is complete when the first piece, the last one made, is reached.
+  struct Part {
+    uint64_t at;
+    const void* from;
+    size_t n;
+  };
+  const Part parts[] = {{4, magic, 8},
+                        {SNAP_FILE_STATES, r.states, sizeof r.states},
+                        {SNAP_FILE_TIMES, r.times, sizeof r.times},
+                        {SNAP_FILE_COUNT, counters, sizeof counters},
+                        {SNAP_FILE_TRAILER, trailer, sizeof trailer}};
+  static_assert(SNAP_FILE_BYTES % 4 == 0 && SNAP_FILE_TRAILER % 4 == 0);
+  uint32_t sum = 0;
+  FsTransformChain chain = FStransformStart(SNAP_FILE_BYTES);
+  const auto fill = [&](uint64_t offset, uint8_t* piece, uint32_t n) {
+    for (const Part& p : parts) {
+      const uint64_t lo = std::max(offset, p.at), hi = std::min<uint64_t>(offset + n, p.at + p.n);
+      if (lo < hi) std::memcpy(piece + (lo - offset), static_cast<const uint8_t*>(p.from) + (lo - p.at), hi - lo);
+    }
+    const uint64_t lo = std::max<uint64_t>(offset, SNAP_FILE_STATES), hi = std::min<uint64_t>(offset + n, SNAP_FILE_TRAILER);
+    if (lo < hi) sum += SaveChecksum(piece + (lo - offset), hi - lo);
+    if (offset == 0) std::memcpy(piece, &sum, 4);
+    FStransformPiece(&chain, piece, n, 1);
+    return 1;
+  };
+  // Pieces of 256 KiB stay in the cache between the copy, the sum and the
+  // transform.
+  if (!FSwriteFromEnd(path.c_str(), SNAP_FILE_BYTES, 256u << 10, fill)) {
     PLATdebugOutput("Recent states: cannot write " + path + ": " + PLATlastFileError() + "\n");
     return 0;
   }

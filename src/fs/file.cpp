@@ -293,6 +293,29 @@ int FSwrite(const char* name, const void* buffer, uint32_t size) {
   return ok;
 }
 
+int FSwriteFromEnd(const char* name, uint64_t size, uint32_t pieceBytes,
+                   const std::function<int(uint64_t offset, uint8_t* piece, uint32_t n)>& fill) {
+  if (!name || pieceBytes == 0) return 0;
+  std::string native;
+  if (!FsMapName(PLATsjisToUtf8(name), FSMAP_CREATE, &native, FSROOT_SAVES)) return 0;
+  PlatReplace* r = PLATreplaceBegin(native);
+  int ok = r != nullptr;
+  std::vector<uint8_t> piece(static_cast<size_t>(std::min<uint64_t>(pieceBytes, size)));
+  for (uint64_t end = size; ok && end > 0;) {
+    const uint64_t start = (end - 1) / pieceBytes * pieceBytes;
+    const uint32_t n = static_cast<uint32_t>(end - start);
+    ok = fill(start, piece.data(), n) && PLATreplaceWriteAt(r, start, piece.data(), n);
+    end = start;
+  }
+  if (ok) {
+    ok = PLATreplaceCommit(r);
+  } else {
+    PLATreplaceAbandon(r);
+  }
+  FsForgetListing(native.substr(0, native.rfind('/')));
+  return ok;
+}
+
 int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing) {
   if (missing) *missing = 0;
   std::string native;

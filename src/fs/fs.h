@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,12 @@ int FSloadInto(const char* name, int useArchives, int useAltFolder, int showBox,
 // Writes a buffer to a file under the save folder, through a temporary
 // file renamed over the old one; the folders must exist. 1 on success.
 int FSwrite(const char* name, const void* buffer, uint32_t size);
+// The same for a file of size bytes made piece by piece, so that no buffer of
+// its size is needed: fill(offset, piece, n) writes the n bytes at offset
+// into piece (pieceBytes at most), called for the last piece first and
+// then toward the start; a fill that gives 0 abandons the write.
+int FSwriteFromEnd(const char* name, uint64_t size, uint32_t pieceBytes,
+                   const std::function<int(uint64_t offset, uint8_t* piece, uint32_t n)>& fill);
 // Reads a plain file under the save folder whole (no archives); 0 when
 // it is missing (*missing set), larger than maxSize or unreadable.
 int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, int* missing = nullptr);

@@ -40,14 +40,13 @@ uint32_t MakeKey(int mode, uint32_t value, const char* text) {
 
 }  // namespace
 
-void FStransformWords(uint8_t* buf, uint32_t n, int forward) {
-  n &= ~3u;
-  if (n == 0) return;
-  const FsScrambleSettings& k = FsScrambleConfig;
-  uint32_t state = gReadKey;
-  uint32_t counter = gReadKey + (n - 4);
-  for (uint32_t i = n / 4; i-- > 0;) {
-    uint8_t* w = buf + size_t(i) * 4;
+FsTransformChain FStransformStart(uint32_t n) { return {gReadKey, gReadKey + ((n & ~3u) - 4)}; }
+
+void FStransformPiece(FsTransformChain* chain, uint8_t* piece, uint32_t bytes, int forward) {
+  const uint32_t shift = FsScrambleConfig.shift, step = FsScrambleConfig.step;
+  uint32_t state = chain->state, counter = chain->counter;
+  for (uint32_t i = bytes / 4; i-- > 0;) {
+    uint8_t* w = piece + size_t(i) * 4;
     uint32_t plain;
     if (forward) {
       plain = LeU32(w);
@@ -56,9 +55,18 @@ void FStransformWords(uint8_t* buf, uint32_t n, int forward) {
       plain = (LeU32(w) - counter) ^ state;
       PutLeU32(w, plain);
     }
-    state = ((state - plain) >> k.shift) ^ ((state + counter) << k.shift);
-    counter -= k.step;
+    state = ((state - plain) >> shift) ^ ((state + counter) << shift);
+    counter -= step;
   }
+  chain->state = state;
+  chain->counter = counter;
+}
+
+void FStransformWords(uint8_t* buf, uint32_t n, int forward) {
+  n &= ~3u;
+  if (n == 0) return;
+  FsTransformChain chain = FStransformStart(n);
+  FStransformPiece(&chain, buf, n, forward);
 }
 
 void FSsetReadKeyMode(int mode) {

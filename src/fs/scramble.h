@@ -42,6 +42,14 @@ void FSscrambleStartup();
 // forward (scrambling) or back; FSscramble and FSunscramble add the
 // trailer and its check around it.
 void FStransformWords(uint8_t* buffer, uint32_t n, int forward);
+// The same transform over n bytes taken in pieces, from the last piece to
+// the first (the chain runs from the end of the data to its start): start
+// it for the whole size, then pass each piece (whole words) in that order.
+struct FsTransformChain {
+  uint32_t state, counter;
+};
+FsTransformChain FStransformStart(uint32_t n);
+void FStransformPiece(FsTransformChain* chain, uint8_t* piece, uint32_t bytes, int forward);
 
 // Size of the scrambled form of a data size: whole words plus the trailer.
 // 0 when it would not fit 32 bits.

@@ -123,24 +123,26 @@ int SyncFolder(const std::string& folder) {
   return ok;
 }
 
-int WriteAll(int fd, const unsigned char* p, size_t left, size_t stopAfter) {
-  size_t written = 0;
+// Writes at an offset, stopping with a full-disk error once the test
+// seam's byte budget (SIZE_MAX: none) is spent.
+int WriteAllAt(int fd, uint64_t offset, const unsigned char* p, size_t left, size_t* budget) {
   while (left > 0) {
     size_t chunk = left;
-    if (stopAfter != SIZE_MAX && written + chunk > stopAfter) chunk = stopAfter - written;
+    if (*budget != SIZE_MAX && chunk > *budget) chunk = *budget;
     if (chunk == 0) {
       errno = ENOSPC;
       return Fail("write (test fault)");
     }
-    ssize_t put = write(fd, p, chunk);
+    ssize_t put = pwrite(fd, p, chunk, static_cast<off_t>(offset));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = ENOSPC;
       return Fail("write");
     }
     p += put;
-    written += static_cast<size_t>(put);
+    offset += static_cast<uint64_t>(put);
     left -= static_cast<size_t>(put);
+    if (*budget != SIZE_MAX) *budget -= static_cast<size_t>(put);
   }
   return 1;
 }
@@ -155,7 +157,14 @@ uint64_t PLATreplaceCount() { return gReplaceCount; }
 
 const std::string& PLATlastFileError() { return gLastFileError; }
 
-int PLATwriteFileReplace(const std::string& path, const void* data, size_t size) {
+struct PlatReplace {
+  std::string path, folder, tmp;
+  int fd;
+  int fault;
+  size_t budget;  // bytes the test seam lets through
+};
+
+PlatReplace* PLATreplaceBegin(const std::string& path) {
   const int fault = gFaultStage;
   gFaultStage = REPLACE_NO_FAULT;
   ++gReplaceCount;
@@ -164,26 +173,57 @@ int PLATwriteFileReplace(const std::string& path, const void* data, size_t size)
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string tmp = folder + "/." + base + ".XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return Fail("create temporary file");
-  int ok = WriteAll(fd, static_cast<const unsigned char*>(data), size,
-                    fault == REPLACE_FAIL_WRITE ? gFaultBytes : SIZE_MAX);
-  if (ok && fault == REPLACE_FAIL_SYNC) {
+  if (fd < 0) {
+    Fail("create temporary file");
+    return nullptr;
+  }
+  return new PlatReplace{path, folder, tmp, fd, fault, fault == REPLACE_FAIL_WRITE ? gFaultBytes : SIZE_MAX};
+}
+
+int PLATreplaceWriteAt(PlatReplace* r, uint64_t offset, const void* data, size_t size) {
+  return r ? WriteAllAt(r->fd, offset, static_cast<const unsigned char*>(data), size, &r->budget) : 0;
+}
+
+void PLATreplaceAbandon(PlatReplace* r) {
+  if (!r) return;
+  if (r->fd >= 0) close(r->fd);
+  unlink(r->tmp.c_str());
+  delete r;
+}
+
+int PLATreplaceCommit(PlatReplace* r) {
+  if (!r) return 0;
+  int ok = 1;
+  if (r->fault == REPLACE_FAIL_SYNC) {
     errno = EIO;
     ok = Fail("fsync (test fault)");
   }
-  if (ok && fsync(fd) != 0) ok = Fail("fsync");
-  fchmod(fd, 0644);
-  if (close(fd) != 0 && ok) ok = Fail("close");
-  if (ok && fault == REPLACE_FAIL_RENAME) {
+  if (ok && fsync(r->fd) != 0) ok = Fail("fsync");
+  fchmod(r->fd, 0644);
+  if (close(r->fd) != 0 && ok) ok = Fail("close");
+  r->fd = -1;
+  if (ok && r->fault == REPLACE_FAIL_RENAME) {
     errno = EIO;
     ok = Fail("rename (test fault)");
   }
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = Fail("rename");
+  if (ok && rename(r->tmp.c_str(), r->path.c_str()) != 0) ok = Fail("rename");
   if (!ok) {
-    unlink(tmp.c_str());
+    PLATreplaceAbandon(r);
     return 0;
   }
+  const std::string folder = r->folder;
+  delete r;
   return SyncFolder(folder);
+}
+
+int PLATwriteFileReplace(const std::string& path, const void* data, size_t size) {
+  PlatReplace* r = PLATreplaceBegin(path);
+  if (!r) return 0;
+  if (!PLATreplaceWriteAt(r, 0, data, size)) {
+    PLATreplaceAbandon(r);
+    return 0;
+  }
+  return PLATreplaceCommit(r);
 }
 
 int PLATrenameFile(const std::string& from, const std::string& to) {

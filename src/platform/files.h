@@ -45,6 +45,16 @@ int PLATfolderWritable(const std::string& path);
 // write or a crash leaves the old file in place; 1 on success, 0 with the
 // reason in PLATlastFileError.
 int PLATwriteFileReplace(const std::string& path, const void* data, size_t size);
+// The same replace written piece by piece, at any offsets, so that a large
+// file needs no buffer of its size: begin, write the pieces, then commit
+// (flush, rename over the path, flush the folder) or abandon (the temporary
+// is removed). Commit and abandon end the replace; a failed piece leaves it
+// to be abandoned. The test seam counts the bytes of every piece.
+struct PlatReplace;
+PlatReplace* PLATreplaceBegin(const std::string& path);
+int PLATreplaceWriteAt(PlatReplace* r, uint64_t offset, const void* data, size_t size);
+int PLATreplaceCommit(PlatReplace* r);
+void PLATreplaceAbandon(PlatReplace* r);
 // Renames a file (also over an existing one) and flushes the folder; 1 on
 // success.
 int PLATrenameFile(const std::string& from, const std::string& to);

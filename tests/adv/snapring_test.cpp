@@ -146,4 +146,29 @@ TEST_F(Ring, FileRoundTripIsConsumedAndABadOneKeptAside) {
   EXPECT_EQ(Ctrl(16), 0);
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "00.bad"));
 }
+
+TEST_F(Ring, TheFileIsTheWholeRingScrambledAtOnce) {
+  Page(21);
+  Page(22);
+  RunCmd(cmdIQSaveCtrl, {49, 1});
+  ASSERT_EQ(ISnapWrite(), 1);
+  // The file as one buffer: checksum, magic (none), blocks, times, counters,
+  // then scrambled whole with the key the write took.
+  std::vector<uint8_t> expected(SNAP_FILE_BYTES, 0);
+  const SnapshotRingRec& r = SnapshotRing;
+  std::memcpy(expected.data() + SNAP_FILE_STATES, r.states, sizeof r.states);
+  std::memcpy(expected.data() + SNAP_FILE_TIMES, r.times, sizeof r.times);
+  const int32_t counters[3] = {r.count, r.cursor, r.guard};
+  std::memcpy(expected.data() + SNAP_FILE_COUNT, counters, sizeof counters);
+  const uint32_t sum = SaveChecksum(expected.data() + SNAP_FILE_STATES, SNAP_FILE_TRAILER - SNAP_FILE_STATES);
+  std::memcpy(expected.data(), &sum, 4);
+  uint32_t n = SNAP_FILE_TRAILER;
+  ASSERT_EQ(FSscramble(expected.data(), SNAP_FILE_BYTES, &n), 1);
+  std::vector<uint8_t> got(SNAP_FILE_BYTES);
+  FILE* f = std::fopen((dir_.path() / "00").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fread(got.data(), 1, got.size(), f), got.size());
+  std::fclose(f);
+  EXPECT_TRUE(got == expected);
+}
 }  // namespace

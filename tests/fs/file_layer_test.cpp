@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fs/fs.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "shell/appinfo.h"
@@ -215,6 +216,27 @@ TEST(FileLayer, SaveFilesLiveInTheSaveFolderWhenOneIsChosen) {
   SaveFolderNative.clear();
   EXPECT_EQ(FSreadPlain("Save\\VLMR_s01.dat", &got, 100), 1);
   EXPECT_EQ(std::string(got.begin(), got.end()), "program");
+}
+
+TEST(FileLayer, AFileWrittenFromItsEndInPieces) {
+  FsProgramFolder dir;
+  dir.Write("big.dat", "old");
+  std::vector<std::pair<uint64_t, uint32_t>> calls;
+  const auto fill = [&](uint64_t offset, uint8_t* piece, uint32_t n) {
+    calls.emplace_back(offset, n);
+    for (uint32_t i = 0; i < n; ++i) piece[i] = static_cast<uint8_t>('a' + offset + i);
+    return 1;
+  };
+  ASSERT_EQ(FSwriteFromEnd("big.dat", 10, 4, fill), 1);
+  EXPECT_EQ(LoadText("big.dat"), "abcdefghij");
+  EXPECT_EQ(calls, (std::vector<std::pair<uint64_t, uint32_t>>{{8, 2}, {4, 4}, {0, 4}}));
+
+  // A fill that gives up, and a full disk half-way: the last good file stays.
+  EXPECT_EQ(FSwriteFromEnd("big.dat", 10, 4, [](uint64_t, uint8_t*, uint32_t) { return 0; }), 0);
+  PLATfailNextReplace(REPLACE_FAIL_WRITE, 5);
+  EXPECT_EQ(FSwriteFromEnd("big.dat", 12, 4, fill), 0);
+  EXPECT_EQ(LoadText("big.dat"), "abcdefghij");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST(FileLayer, FileTimesComeFromTheFileOrItsArchive) {
