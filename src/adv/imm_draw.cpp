@@ -37,6 +37,9 @@ void PrintLine(const ImmFieldRec& f, int32_t surface, const int32_t* st, const c
   box.pitch = d[IMMD_PITCH];
   box.lineHeight = d[IMMD_LINE_H];
   box.smooth = SmoothOffNow == 0 ? 1 : 0;
+  // Smoothed text is drawn at twice its size: only the copy through the
+  // record brings it back to its own.
+  box.viaObject = box.smooth;
   box.textColour = st[IMMS_TEXT];
   box.backColour = st[IMMS_BACK];
   if (st[IMMS_SHADOW2] >= 0) {

@@ -197,6 +197,14 @@ TEST_F(Imm, DrawingWrapsTheTextAndPutsTheCompositionAtTheCursor) {
   EXPECT_TRUE(ink(32, 40, 64, 80));
   EXPECT_FALSE(ink(64, 40, 200, 80));
   EXPECT_EQ(ImeLatchClear, 1);
+  // Smoothed, the text is reduced back to its size on the way in.
+  ImeComposition.segment[0].length = 0;
+  SmoothOffNow = 0;
+  ImeState.redraw = 1;
+  Edit();
+  EXPECT_TRUE(ink(64, 0, 96, 40));
+  EXPECT_FALSE(ink(96, 0, 200, 80));
+  EXPECT_FALSE(ink(32, 40, 200, 80));
   FontShutdown();
   PLATfontUseFake(nullptr, 0);
 }
