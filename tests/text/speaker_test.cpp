@@ -510,3 +510,27 @@ TEST_F(Voices, SkipAutoAndTheVoiceFlagPlayNothing) {
   Esc(escVoice, {1, 128, 12, 80});
   EXPECT_STREQ(Played(), "Sound\\03_00013.WAV");
 }
+
+TEST_F(Voices, AReplayRecordsTheFirstVoiceAndPlaysNothing) {
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = COBJ_SYSTEM;
+  Esc(escVoice, {1, 3, 12, 80});
+  Esc(escVoice, {1, 3, 13, 70});
+  EXPECT_STREQ(Played(), "");
+  EXPECT_EQ(PageVoiceTaken, 1);
+  EXPECT_EQ(PageVoice.number, 12);
+  ReplayTask = -1;
+}
+
+TEST_F(Faces, AReplayShowsNoPictureButTakesTheSpeakersSettings) {
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = COBJ_SYSTEM;
+  chrTextColour[3] = 14;
+  Esc(escFace, {3, 2});
+  EXPECT_EQ(FaceSlotWord(w, FACE_LOADED_FILE, 1), -1);
+  EXPECT_EQ(CObjGet(81)->changed, 0);
+  EXPECT_EQ(w->defText.textColour, 14);
+  EXPECT_EQ(w->originX, 30);
+  EngineModeWord &= ~MODE_REPLAY;
+  ReplayTask = -1;
+}
