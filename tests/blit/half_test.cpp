@@ -89,7 +89,11 @@ TEST(BlitHalfRow, EveryKernelMatchesTheScalarRow) {
     for (int n = 1; n <= 67; ++n) {
       std::vector<uint32_t> r0(2 * n + 1), r1(2 * n + 1), d(n);
       for (auto* row : {&r0, &r1})
-        for (uint32_t& v : *row) v = rng() % 4 ? rng() : (key & 0xFFFFFFu);  // a share of keyed samples
+        for (uint32_t& v : *row) {
+          // A share of keyed samples, and of bytes at the ends of their range.
+          const uint32_t edges = 0x01FEFF00u ^ (rng() & 0x01010101u);
+          v = rng() % 4 ? (rng() % 3 ? rng() : edges) : (key & 0xFFFFFFu);
+        }
       for (uint32_t& v : d) v = rng();
       std::vector<uint32_t> want = d, wide = d, sse2 = d;
       // Odd offsets: the rows start one sample in.

@@ -8,3 +8,12 @@
 // `width` pixels holds, the others one by one. Null without AVX2.
 using BltGatherFn = void (*)(uint32_t* out, const uint32_t* row, const int32_t* xs, int32_t w, int32_t width);
 BltGatherFn BLTgatherAvx2();
+
+// The samples of one scanline of a point-grid warp cell: out[k - k0] is the
+// pixel at (x + sx * ((k * ax) >> 4), y + sy * ((k * ay) >> 4)) for
+// k0 <= k < k1 <= 16, with walk = {x, ax, sx, y, ay, sy} (sx, sy = +-1,
+// ax, ay below 2^26) and every position inside the surface of `width`
+// pixels a row. Null without AVX2.
+using BltWarpGatherFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width,
+                                 const int32_t walk[6], int32_t k0, int32_t k1);
+BltWarpGatherFn BLTwarpGatherAvx2();

@@ -26,40 +26,50 @@ inline __m128i Unkey(__m128i v, __m128i key, __m128i dest) {
   return _mm_or_si128(_mm_and_si128(m, dest), _mm_andnot_si128(m, v));
 }
 
-// Two destination pixels in 16-bit lanes from four samples of each of two
-// rows: the column sums, then the pairs added.
-template <bool Keyed>
-inline __m128i SumTwo(const uint32_t* r0, const uint32_t* r1, __m128i key, __m128i dup) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-  const __m128i zero = _mm_setzero_si128();
-  __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0)), opaque);
-  __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)), opaque);
-  if (Keyed) {
-    a = Unkey(a, key, dup);
-    b = Unkey(b, key, dup);
-  }
-  const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-  const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi)), 2);
-}
-
-// Four destination pixels from two rows of eight source pixels.
+// Four destination pixels from two rows of eight source pixels, each byte
+// floor((a + b + c + d) / 4) from byte averages, exactly: with P and Q the
+// floored averages of the two column pairs and p, q the low bits their sums
+// dropped, the result is round-up-average(P, Q) less one where P + Q is
+// odd, unless both p and q are set.
 template <bool Keyed>
 inline void HalfFour(uint32_t* d, const uint32_t* r0, const uint32_t* r1, __m128i key) {
-  __m128i dlo = _mm_setzero_si128(), dhi = dlo;
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m128i ones = _mm_set1_epi8(1);
+  __m128i a0 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0)), opaque);
+  __m128i a1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 4)), opaque);
+  __m128i b0 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)), opaque);
+  __m128i b1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 4)), opaque);
   if (Keyed) {
     const __m128i dd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    dlo = _mm_unpacklo_epi32(dd, dd);
-    dhi = _mm_unpackhi_epi32(dd, dd);
+    const __m128i dlo = _mm_unpacklo_epi32(dd, dd), dhi = _mm_unpackhi_epi32(dd, dd);
+    a0 = Unkey(a0, key, dlo);
+    b0 = Unkey(b0, key, dlo);
+    a1 = Unkey(a1, key, dhi);
+    b1 = Unkey(b1, key, dhi);
   }
-  const __m128i first = SumTwo<Keyed>(r0, r1, key, dlo), second = SumTwo<Keyed>(r0 + 4, r1 + 4, key, dhi);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(first, second));
+  const __m128i x0 = _mm_and_si128(_mm_xor_si128(a0, b0), ones);
+  const __m128i x1 = _mm_and_si128(_mm_xor_si128(a1, b1), ones);
+  const __m128 p0 = _mm_castsi128_ps(_mm_sub_epi8(_mm_avg_epu8(a0, b0), x0));
+  const __m128 p1 = _mm_castsi128_ps(_mm_sub_epi8(_mm_avg_epu8(a1, b1), x1));
+  const __m128i l = _mm_castps_si128(_mm_shuffle_ps(p0, p1, 0x88));
+  const __m128i r = _mm_castps_si128(_mm_shuffle_ps(p0, p1, 0xDD));
+  const __m128 xs0 = _mm_castsi128_ps(x0), xs1 = _mm_castsi128_ps(x1);
+  const __m128i both = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(xs0, xs1, 0x88)),
+                                     _mm_castps_si128(_mm_shuffle_ps(xs0, xs1, 0xDD)));
+  const __m128i odd = _mm_andnot_si128(both, _mm_and_si128(_mm_xor_si128(l, r), ones));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi8(_mm_avg_epu8(l, r), odd));
 }
 
 template <bool Keyed>
 int32_t HalfRun(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, __m128i key) {
   int32_t p = 0;
-  for (; p + 4 <= n; p += 4) HalfFour<Keyed>(dst + p, r0 + 2 * p, r1 + 2 * p, key);
+  for (; p + 4 <= n; p += 4) {
+    // The two source rows stream from far caches or memory: ask for them
+    // 2 KB ahead (a prefetch past the rows is harmless).
+    _mm_prefetch(reinterpret_cast<const char*>(r0 + 2 * p + 512), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(r1 + 2 * p + 512), _MM_HINT_T0);
+    HalfFour<Keyed>(dst + p, r0 + 2 * p, r1 + 2 * p, key);
+  }
   return p;
 }
 

@@ -10,21 +10,37 @@ inline __m256i Unkey(__m256i v, __m256i key, __m256i dest) {
   return _mm256_blendv_epi8(v, dest, _mm256_cmpeq_epi32(v, key));
 }
 
-// Four destination pixels in 16-bit lanes, in the order 0, 1 | 2, 3 of the
-// two 128-bit halves, from eight samples of each of two rows.
+// floor((a + b + c + d) / 4) of every byte from byte averages, exactly:
+// with P and Q the floored averages of the two column pairs and p, q the
+// low bits their sums dropped, the result is round-up-average(P, Q) less
+// one where P + Q is odd, unless both p and q are set.
 template <bool Keyed>
-inline __m256i SumFour(const uint32_t* r0, const uint32_t* r1, __m256i key, __m256i dup) {
+inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, __m256i dlo, __m256i dhi) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0)), opaque);
-  __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1)), opaque);
+  const __m256i ones = _mm256_set1_epi8(1);
+  __m256i a0 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0)), opaque);
+  __m256i a1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 8)), opaque);
+  __m256i b0 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1)), opaque);
+  __m256i b1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 8)), opaque);
   if (Keyed) {
-    a = Unkey(a, key, dup);
-    b = Unkey(b, key, dup);
+    a0 = Unkey(a0, key, dlo);
+    b0 = Unkey(b0, key, dlo);
+    a1 = Unkey(a1, key, dhi);
+    b1 = Unkey(b1, key, dhi);
   }
-  const __m256i lo = _mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
-  const __m256i hi = _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_unpackhi_epi64(lo, hi)), 2);
+  // The column pairs: floored averages and dropped bits.
+  const __m256i x0 = _mm256_and_si256(_mm256_xor_si256(a0, b0), ones);
+  const __m256i x1 = _mm256_and_si256(_mm256_xor_si256(a1, b1), ones);
+  const __m256 p0 = _mm256_castsi256_ps(_mm256_sub_epi8(_mm256_avg_epu8(a0, b0), x0));
+  const __m256 p1 = _mm256_castsi256_ps(_mm256_sub_epi8(_mm256_avg_epu8(a1, b1), x1));
+  // Left and right columns of the blocks 0, 1, 4, 5 | 2, 3, 6, 7.
+  const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0x88));
+  const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0xDD));
+  const __m256 xs0 = _mm256_castsi256_ps(x0), xs1 = _mm256_castsi256_ps(x1);
+  const __m256i both = _mm256_and_si256(_mm256_castps_si256(_mm256_shuffle_ps(xs0, xs1, 0x88)),
+                                        _mm256_castps_si256(_mm256_shuffle_ps(xs0, xs1, 0xDD)));
+  const __m256i odd = _mm256_andnot_si256(both, _mm256_and_si256(_mm256_xor_si256(l, r), ones));
+  return _mm256_permute4x64_epi64(_mm256_sub_epi8(_mm256_avg_epu8(l, r), odd), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 template <bool Keyed>
@@ -39,11 +55,11 @@ int32_t Run(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, ui
       dlo = _mm256_permutevar8x32_epi32(dd, first);
       dhi = _mm256_permutevar8x32_epi32(dd, second);
     }
-    const __m256i a = SumFour<Keyed>(r0 + 2 * p, r1 + 2 * p, k, dlo);
-    const __m256i b = SumFour<Keyed>(r0 + 2 * p + 8, r1 + 2 * p + 8, k, dhi);
-    // The pack leaves the pairs as 0 1 4 5 | 2 3 6 7.
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + p), packed);
+    // The two source rows stream from far caches or memory: ask for them
+    // 2 KB ahead (a prefetch past the rows is harmless).
+    _mm_prefetch(reinterpret_cast<const char*>(r0 + 2 * p + 512), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(r1 + 2 * p + 512), _MM_HINT_T0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + p), HalfEight<Keyed>(r0 + 2 * p, r1 + 2 * p, k, dlo, dhi));
   }
   return p;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/blit/blit.h"
+#include "gfx/blit/gather.h"
 #include "gfx/blit/rows.h"
 #include "gfx/blit/validate.h"
 #include "gfx/blit/workbuf.h"
@@ -98,6 +99,11 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
   const auto sample = [srcPixels, srcPitch](int64_t x, int64_t y) {
     return reinterpret_cast<const uint32_t*>(srcPixels + y * srcPitch + x * 4);
   };
+  // The wide gather works in 32 bits: cells whose walks step less than 2^26
+  // pixels (all but hostile grids) keep every product inside them.
+  static const BltWarpGatherFn wideGather = BLTwarpGatherAvx2();
+  const BltWarpGatherFn wide = BLTscalarPath() ? nullptr : wideGather;
+  constexpr int64_t kNearStep = int64_t{1} << 26;
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
     for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
@@ -120,7 +126,13 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
       // rectangle, every sample between does.
       if (!same && inside(ax.at(k0), ay.at(k0)) && inside(ax.at(k1 - 1), ay.at(k1 - 1))) {
         uint32_t* out = samples + (xs - x0);
-        for (int64_t k = k0; k < k1; ++k) *out++ = *sample(ax.at(k), ay.at(k));
+        if (wide && ax.ad < kNearStep && ay.ad < kNearStep) {
+          const int32_t walk[6] = {static_cast<int32_t>(ax.p), static_cast<int32_t>(ax.ad), ax.sign,
+                                   static_cast<int32_t>(ay.p), static_cast<int32_t>(ay.ad), ay.sign};
+          wide(out, srcPixels, src->pitch, src->width, walk, static_cast<int32_t>(k0), static_cast<int32_t>(k1));
+        } else {
+          for (int64_t k = k0; k < k1; ++k) *out++ = *sample(ax.at(k), ay.at(k));
+        }
         run += k1 - k0;
         continue;
       }
