@@ -345,3 +345,12 @@ int FSdelete(const char* name) {
 }
 
 void FSflushNameCache() { FsForgetAllListings(); }
+
+int FSnativePath(const char* name, std::string* native) {
+  std::string path;
+  if (!name || !native || !FsMapName(PLATsjisToUtf8(name), FSMAP_EXISTING, &path)) return 0;
+  PlatStat st{};
+  if (!PLATstat(path, &st) || st.isDir) return 0;
+  *native = path;
+  return 1;
+}

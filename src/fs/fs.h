@@ -121,6 +121,9 @@ int FSreadPlain(const char* name, std::vector<uint8_t>* out, uint64_t maxSize, i
 int FSrenameAside(const char* name, const char* suffix);
 // Deletes a file under the save folder; 1 on success.
 int FSdelete(const char* name);
+// The native path of a loose file under the program folder (no archives),
+// for libraries that open files themselves; 1 when it exists.
+int FSnativePath(const char* name, std::string* native);
 
 // Forgets the cached folder listings (for files changed outside the engine).
 void FSflushNameCache();

@@ -7,6 +7,7 @@
 #include "gfx/blit/cext.h"
 #include "gfx/clip.h"
 #include "script/cobj.h"
+#include "sound/sound.h"
 
 SurfRect LastDrawnRect = {0, 0, 0, 0};
 
@@ -152,10 +153,12 @@ namespace {
 void DrawWith(int32_t target, CObj* o, DrawArgs& d) {
   LastDrawnRect = d.dst;
   BLTdrawObject = o;
-  // The movie player's lock around a blit from a movie's surface arrives
-  // with the movie player (see common/pending.h).
+  // A movie identified by the source surface is held still for the blit.
+  const int movieSlot = MovieFind(o->source);
+  if (movieSlot >= 0) MovieLockSlot(movieSlot);
   BLTcall(d.row, target, &d.dst, &d.dstClip, d.dstWeights, o->source, &d.src, d.hasSrcClip ? &d.srcClip : nullptr,
           d.srcWeights, d.extValue0, d.extValues, d.toneOffsets, o->colourKey);
+  if (movieSlot >= 0) MovieUnlockSlot(movieSlot);
   BLTdrawObject = nullptr;
 }
 

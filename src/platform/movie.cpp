@@ -4,11 +4,15 @@
 #include "platform/movie.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -194,6 +198,7 @@ struct Stream {
   float rect[4] = {0, 0, 1, 1};
   float alpha = 1.f;
   uint64_t decoded = 0;
+  uint64_t shownFrames = 0;  // how often `current` changed
   // The current frame scaled to the last target size.
   std::vector<uint32_t> scaled;
   int scaledW = 0, scaledH = 0;
@@ -289,6 +294,7 @@ struct Stream {
         pendingValid = false;
         haveCurrent = true;
         scaledValid = false;
+        ++shownFrames;
       }
       if (!decodeNext()) {
         eof = true;
@@ -336,8 +342,31 @@ struct Stream {
   }
 };
 
+// Where a movie shows over the window's picture, and its last composite.
+struct Layer {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool visible = false;
+  std::vector<uint32_t> pixels;  // w x h, the composite
+  bool ready = false;
+  uint64_t mark = 0;  // the streams' shown frames when it was composed
+};
+
 struct Movie {
+  std::mutex lock;  // every use of the movie, from the caller or its player thread
   std::vector<std::unique_ptr<Stream>> streams;
+  Layer layer;
+  std::thread player;
+  bool quit = false;
+  std::condition_variable wake;
+
+  ~Movie() {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      quit = true;
+    }
+    wake.notify_all();
+    if (player.joinable()) player.join();
+  }
   bool running = false;
   int64_t base = 0;      // position when last started, stopped or set
   uint32_t runTick = 0;  // tick count at the last start
@@ -374,12 +403,25 @@ struct Movie {
 std::mutex gLock;
 std::map<uint32_t, std::shared_ptr<Movie>> gMovies;
 uint32_t gNext = 1;
+std::atomic<bool> gThreads{false};        // decode visible movies on player threads
+std::atomic<bool> gLayersChanged{false};  // a layer changed since the window last looked
 
 std::shared_ptr<Movie> find(uint32_t h) {
   std::lock_guard<std::mutex> g(gLock);
   auto it = gMovies.find(h);
   return it == gMovies.end() ? nullptr : it->second;
 }
+
+// A known movie held locked for one call.
+struct Held {
+  std::shared_ptr<Movie> m;
+  std::unique_lock<std::mutex> guard;
+  explicit Held(uint32_t h) : m(find(h)) {
+    if (m) guard = std::unique_lock<std::mutex>(m->lock);
+  }
+  explicit operator bool() const { return m != nullptr; }
+  Movie* operator->() const { return m.get(); }
+};
 
 uint32_t openSource(const Source& src) {
   PLATmovieQuietLog();
@@ -416,6 +458,60 @@ void blend(uint32_t* pixels, int width, int height, int pitch, int rx, int ry, c
   }
 }
 
+bool validTarget(const uint32_t* pixels, int width, int height, int pitch, int w, int h) {
+  return pixels && width > 0 && height > 0 && pitch >= width * 4 && w > 0 && h > 0 && w <= kMaxSide &&
+         h <= kMaxSide;
+}
+
+// The composite of every stream at the movie's clock (the movie locked).
+int compose(Movie& m, uint32_t* pixels, int width, int height, int pitch, int x, int y, int w, int h) {
+  const int64_t t = m.pos();
+  int drawn = 0;
+  for (auto& s : m.streams) {
+    s->advance(t);
+    const int rx = x + static_cast<int>(std::lround(s->rect[0] * static_cast<float>(w)));
+    const int ry = y + static_cast<int>(std::lround(s->rect[1] * static_cast<float>(h)));
+    const int rw = static_cast<int>(std::lround((s->rect[2] - s->rect[0]) * static_cast<float>(w)));
+    const int rh = static_cast<int>(std::lround((s->rect[3] - s->rect[1]) * static_cast<float>(h)));
+    if (rw <= 0 || rh <= 0 || rw > kMaxSide || rh > kMaxSide || !s->scale(rw, rh)) continue;
+    blend(pixels, width, height, pitch, rx, ry, *s, s->alpha);
+    drawn = 1;
+  }
+  return drawn;
+}
+
+// Brings a visible layer's composite up to the frame due (the movie
+// locked); true when its picture changed.
+bool refreshLayer(Movie& m) {
+  Layer& l = m.layer;
+  if (!l.visible || l.w <= 0 || l.h <= 0) return false;
+  const int64_t t = m.pos();
+  uint64_t mark = 0;
+  for (auto& s : m.streams) {
+    s->advance(t);
+    mark += s->shownFrames;
+  }
+  const size_t area = static_cast<size_t>(l.w) * static_cast<size_t>(l.h);
+  if (l.ready && l.mark == mark && l.pixels.size() == area) return false;
+  if (l.pixels.size() != area) l.pixels.assign(area, 0xFF000000u);
+  compose(m, l.pixels.data(), l.w, l.h, l.w * 4, 0, 0, l.w, l.h);
+  l.ready = true;
+  l.mark = mark;
+  return true;
+}
+
+// A player thread: keeps a visible movie's layer at the frame due on the
+// movie's clock and tells the window when it has a new picture.
+void playerLoop(Movie* m) {
+  std::unique_lock<std::mutex> g(m->lock);
+  while (!m->quit) {
+    if (refreshLayer(*m)) gLayersChanged = true;
+    int64_t wait = 5;  // ms; a quarter of a frame at most
+    if (!m->streams.empty()) wait = std::clamp<int64_t>(m->streams[0]->frameDur / 40000, 1, 5);
+    m->wake.wait_for(g, std::chrono::milliseconds(wait), [m] { return m->quit; });
+  }
+}
+
 }  // namespace
 
 void PLATmovieQuietLog() {
@@ -438,7 +534,7 @@ uint32_t PLATmovieOpenMemory(const uint8_t* data, size_t size) {
 }
 
 int PLATmovieAddStream(uint32_t movie, const std::string& path, const float rect[4], float alpha) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m || static_cast<int>(m->streams.size()) >= MOVIE_MAX_STREAMS) return 0;
   auto s = std::make_unique<Stream>();
   Source src;
@@ -454,11 +550,12 @@ int PLATmovieAddStream(uint32_t movie, const std::string& path, const float rect
     m->runTick = PLATtickCount();
   }
   m->startSound(added);
+  m->layer.ready = false;
   return 1;
 }
 
 int PLATmovieStreamCount(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   return m ? static_cast<int>(m->streams.size()) : 0;
 }
 
@@ -471,10 +568,12 @@ void PLATmovieClose(uint32_t movie) {
     m = std::move(it->second);
     gMovies.erase(it);
   }
+  if (m->layer.visible) gLayersChanged = true;
+  m.reset();  // the last owner: its player thread is joined
 }
 
 int PLATmovieSize(uint32_t movie, int* width, int* height) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   if (width) *width = m->streams[0]->nativeW;
   if (height) *height = m->streams[0]->nativeH;
@@ -482,7 +581,7 @@ int PLATmovieSize(uint32_t movie, int* width, int* height) {
 }
 
 int PLATmovieRun(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   if (m->running) return 1;
   m->running = true;
@@ -492,7 +591,7 @@ int PLATmovieRun(uint32_t movie) {
 }
 
 int PLATmoviePause(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   if (m->running) m->hold();
   return 1;
@@ -501,19 +600,19 @@ int PLATmoviePause(uint32_t movie) {
 int PLATmovieStop(uint32_t movie) { return PLATmoviePause(movie); }
 
 int PLATmovieIsRunning(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   return m && m->running ? 1 : 0;
 }
 
 int PLATmovieGetPos(uint32_t movie, int64_t* pos) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m || !pos) return 0;
   *pos = m->pos();
   return 1;
 }
 
 int PLATmovieSetPos(uint32_t movie, int64_t pos) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   m->base = std::max<int64_t>(pos, 0);
   m->runTick = PLATtickCount();
@@ -522,11 +621,12 @@ int PLATmovieSetPos(uint32_t movie, int64_t pos) {
     s->seek(m->base);
     m->startSound(*s);
   }
+  m->layer.ready = false;
   return 1;
 }
 
 int PLATmovieDuration(uint32_t movie, int64_t* duration) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m || !duration) return 0;
   int64_t d = 0;
   for (auto& s : m->streams) d = std::max(d, s->end());
@@ -535,7 +635,7 @@ int PLATmovieDuration(uint32_t movie, int64_t* duration) {
 }
 
 int PLATmovieSetVolume(uint32_t movie, int32_t volume, int32_t balance) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   m->volume = std::clamp(volume, AUDIO_VOLUME_SILENT, 0);
   m->balance = std::clamp(balance, -AUDIO_PAN_LIMIT, AUDIO_PAN_LIMIT);
@@ -548,7 +648,7 @@ int PLATmovieSetVolume(uint32_t movie, int32_t volume, int32_t balance) {
 }
 
 int PLATmoviePollComplete(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m || !m->running || m->completeSeen) return 0;
   const int64_t t = m->pos();
   for (auto& s : m->streams) {
@@ -561,29 +661,75 @@ int PLATmoviePollComplete(uint32_t movie) {
 
 int PLATmovieCompose(uint32_t movie, uint32_t* pixels, int width, int height, int pitch, int x, int y, int w,
                      int h) {
-  auto m = find(movie);
-  if (!m || !pixels || width <= 0 || height <= 0 || pitch < width * 4 || w <= 0 || h <= 0 || w > kMaxSide ||
-      h > kMaxSide)
-    return 0;
-  const int64_t t = m->pos();
-  int drawn = 0;
-  for (auto& s : m->streams) {
-    s->advance(t);
-    const int rx = x + static_cast<int>(std::lround(s->rect[0] * static_cast<float>(w)));
-    const int ry = y + static_cast<int>(std::lround(s->rect[1] * static_cast<float>(h)));
-    const int rw = static_cast<int>(std::lround((s->rect[2] - s->rect[0]) * static_cast<float>(w)));
-    const int rh = static_cast<int>(std::lround((s->rect[3] - s->rect[1]) * static_cast<float>(h)));
-    if (rw <= 0 || rh <= 0 || rw > kMaxSide || rh > kMaxSide || !s->scale(rw, rh)) continue;
-    blend(pixels, width, height, pitch, rx, ry, *s, s->alpha);
-    drawn = 1;
-  }
-  return drawn;
+  if (!validTarget(pixels, width, height, pitch, w, h)) return 0;
+  Held m(movie);
+  if (!m) return 0;
+  return compose(*m.m, pixels, width, height, pitch, x, y, w, h);
 }
 
 uint64_t PLATmovieFramesDecoded(uint32_t movie) {
-  auto m = find(movie);
+  Held m(movie);
   if (!m) return 0;
   uint64_t n = 0;
   for (auto& s : m->streams) n += s->decoded;
   return n;
 }
+
+int PLATmovieSetOutput(uint32_t movie, int x, int y, int w, int h, int visible) {
+  Held m(movie);
+  if (!m) return 0;
+  Layer& l = m->layer;
+  const bool show = visible != 0 && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+  if (l.visible || show) gLayersChanged = true;
+  if (w != l.w || h != l.h) l.ready = false;
+  l.x = x;
+  l.y = y;
+  l.w = show ? w : 0;
+  l.h = show ? h : 0;
+  l.visible = show;
+  if (show && gThreads && !m->player.joinable()) {
+    m->quit = false;
+    m->player = std::thread(playerLoop, m.m.get());
+  }
+  return 1;
+}
+
+int PLATmovieAnyVisible() {
+  std::lock_guard<std::mutex> g(gLock);
+  for (auto& [h, m] : gMovies) {
+    std::lock_guard<std::mutex> held(m->lock);
+    if (m->layer.visible) return 1;
+  }
+  return 0;
+}
+
+int PLATmovieDrawLayers(uint32_t* pixels, int width, int height, int pitch) {
+  if (!validTarget(pixels, width, height, pitch, width, height)) return 0;
+  std::vector<std::shared_ptr<Movie>> movies;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    for (auto& [h, m] : gMovies) movies.push_back(m);
+  }
+  int drawn = 0;
+  for (auto& m : movies) {
+    std::lock_guard<std::mutex> held(m->lock);
+    Layer& l = m->layer;
+    if (!l.visible) continue;
+    // Without player threads the frame due is decoded now, on demand.
+    if (!m->player.joinable()) refreshLayer(*m);
+    if (!l.ready) continue;
+    const int x0 = std::max(0, l.x), x1 = std::min(width, l.x + l.w);
+    if (x0 >= x1) continue;
+    for (int row = std::max(0, l.y); row < std::min(height, l.y + l.h); ++row) {
+      auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch);
+      const uint32_t* src = l.pixels.data() + static_cast<size_t>(row - l.y) * static_cast<size_t>(l.w);
+      std::memcpy(dst + x0, src + (x0 - l.x), static_cast<size_t>(x1 - x0) * 4);
+    }
+    drawn = 1;
+  }
+  return drawn;
+}
+
+int PLATmovieLayersChanged() { return gLayersChanged.exchange(false) ? 1 : 0; }
+
+void PLATmovieUseThreads(int on) { gThreads = on != 0; }

@@ -7,8 +7,12 @@
 //
 // The same decoding code serves both backends. Frames are decoded on demand:
 // PLATmovieCompose decodes every stream up to the frame due at the clock and
-// draws the composite. Every function runs on the caller's thread; a movie
-// must be used by one thread at a time.
+// draws the composite. A movie may also show over the window's picture as a
+// layer (PLATmovieSetOutput): the window draws the visible layers over the
+// last presented picture. The headless backend decodes a layer's frame when
+// its screen is read; the SDL backend turns on player threads, one for each
+// visible movie, that keep its layer at the frame due and tell the window's
+// event pump to show it again. Every function may be called from any thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +72,22 @@ int PLATmovieCompose(uint32_t movie, uint32_t* pixels, int width, int height, in
                      int w, int h);
 // Counts frames decoded so far (for tests and the window's redraw check).
 uint64_t PLATmovieFramesDecoded(uint32_t movie);
+
+// The movie's layer over the window's picture: the composite in the
+// rectangle (x, y, w, h) of the picture, shown while visible (and w, h > 0).
+// 1 for a known movie.
+int PLATmovieSetOutput(uint32_t movie, int x, int y, int w, int h, int visible);
+// 1 while any movie's layer is visible.
+int PLATmovieAnyVisible();
+// Draws every visible layer over a 32-bit picture (clipped): the window
+// calls it with a copy of the last presented picture. Without player threads
+// the frame due is decoded first. 1 when a layer was drawn.
+int PLATmovieDrawLayers(uint32_t* pixels, int width, int height, int pitch);
+// 1 once after a layer got a new picture, appeared or went away since the
+// last call: the window shows the picture again.
+int PLATmovieLayersChanged();
+// Player threads for visible movies (the SDL backend turns them on).
+void PLATmovieUseThreads(int on);
 
 // Keeps the decoding libraries' log to errors (called by open and write).
 void PLATmovieQuietLog();

@@ -1,6 +1,7 @@
 // System services of the platform layer: the program's own path, the current
 // folder, debugger output, temporary files and message boxes.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ void PLATdebugOutput(std::string_view sjisText);
 // Creates an empty temporary file whose name starts with prefix, in the
 // system's temporary folder; returns its native path, or "" on failure.
 std::string PLATtempFile(std::string_view prefix);
+// The system's temporary folder (TMPDIR when it names a folder, else /tmp),
+// without a trailing '/'; "" when neither is a folder.
+std::string PLATtempFolder();
+// Creates a new file (never an existing one, nor through a link) readable by
+// the user only and writes the bytes to it: 1 on success; 0 when the name
+// exists; -1 on any other failure (nothing is left behind).
+int PLATcreateFileNew(const std::string& path, const void* data, size_t size);
 
 // Message boxes. Caption and text are Shift-JIS.
 enum MsgBoxKind { MSGBOX_OK = 0, MSGBOX_RETRYCANCEL = 1, MSGBOX_YESNO = 2, MSGBOX_OKCANCEL = 3, MSGBOX_YESNOCANCEL = 4 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -30,8 +31,40 @@ std::string PLATtempFile(std::string_view prefix) {
   return path;
 }
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+
+std::string PLATtempFolder() {
+  struct stat st;
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = (dir && *dir) ? dir : "";
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) path = "/tmp";
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  return path;
+}
+
+int PLATcreateFileNew(const std::string& path, const void* data, size_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? 0 : -1;
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = done == size && close(fd) == 0;
+  if (!ok) {
+    if (done != size) close(fd);
+    unlink(path.c_str());
+    return -1;
+  }
+  return 1;
+}
 
 int PLATlockFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -354,7 +354,7 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"SeMVol", PARSE_CMD, cmdSeMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 298 cmdSeMVol
     {"VoiceMVol", PARSE_CMD, cmdVoiceMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 299 cmdVoiceMVol
     {"BgmMVol", PARSE_CMD, cmdBgmMVol, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 300 cmdBgmMVol
-    {"MovieS", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301 cmdMovieS
+    {"MovieS", PARSE_CMD, cmdMovieS, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 301
     {"VoiceInit", PARSE_CMD, cmdVoiceInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 6, 6, 0},  // 302 cmdVoiceInit
     {"VoiceChrSet", PARSE_CMD, cmdVoiceChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 15, 15, 0},  // 303 cmdVoiceChrSet
     {"VoiceChrGet", PARSE_CMD, cmdVoiceChrGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 304 cmdVoiceChrGet

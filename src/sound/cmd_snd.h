@@ -18,3 +18,5 @@ void cmdVoiceInit(VMargs* a);
 void cmdVoiceChrSet(VMargs* a);
 void cmdVoiceChrGet(VMargs* a);
 void cmdSysVoice(VMargs* a);
+// The movie command (sound/cmd_movie.cpp).
+void cmdMovieS(VMargs* a);

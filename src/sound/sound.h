@@ -42,14 +42,25 @@ int SndSetMasterBgm(int left, int right);
 // ignored).
 int SysVoiceBusy(int channel);
 
+// Movies (sound/movie.h has the whole player).
 void MovieInit();
 void MovieRelease();
-// 1 while at least one movie slot plays.
+// Handles the end of every playing movie; 1 while at least one slot plays
+// and is not paused.
 int MoviePoll();
-void MoviePushState();
-void MoviePopState();
-// Closes the slot, or every slot for -1.
-void MovieClose(int slot);
+// Saves and pauses the playing movies, and rebuilds and resumes them (around
+// display switches and the on-screen button layer); always 1.
+int MoviePushState();
+int MoviePopState();
+// Closes the slot, or every slot for -1; 1 when one was open.
+int MovieClose(int slot);
+// 1 when any slot plays (paused ones count).
 int MovieAnyPlaying();
+// The first slot that plays a movie identified by the surface number; -1
+// when none. The renderer holds that slot's lock while it draws from the
+// surface.
+int MovieFind(int32_t surface);
+void MovieLockSlot(int slot);
+void MovieUnlockSlot(int slot);
 // 1 while a movie is being closed.
 extern int32_t MovieClosing;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -163,6 +165,57 @@ TEST_F(Movie, HalfAlphaBlendsOverStreamZero) {
   ExpectColour(px[64 * 10 + 10], 0x000000, "stream 0");
   ExpectColour(px[64 * 10 + 50], 0x800000, "red at half alpha over black");
   PLATmovieClose(m);
+}
+
+// The layer over the window's picture: drawn where it lies (clipped), on
+// demand without player threads, and by a player thread with them, while
+// the caller goes on using the movie.
+TEST_F(Movie, LayersShowOverThePictureOnDemandAndFromPlayerThreads) {
+  for (bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "player threads" : "on demand");
+    PLATmovieUseThreads(threads ? 1 : 0);
+    const uint32_t m = PLATmovieOpen(clip.string());
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(PLATmovieAnyVisible(), 0);
+    ASSERT_EQ(PLATmovieSetOutput(m, 80, 60, 32, 24, 1), 1);
+    EXPECT_EQ(PLATmovieAnyVisible(), 1);
+    EXPECT_EQ(PLATmovieLayersChanged(), 1);
+    PLATmovieRun(m);
+    std::vector<uint32_t> pic(100 * 80, 0xFF000000u);
+    const auto due = [&](int ms) {
+      // A player thread catches up with the clock on its own.
+      for (int tries = 0; tries < 400; ++tries) {
+        std::fill(pic.begin(), pic.end(), 0xFF000000u);
+        PLATmovieDrawLayers(pic.data(), 100, 80, 400);
+        int64_t pos = 0;
+        PLATmovieGetPos(m, &pos);  // the caller keeps using the movie meanwhile
+        const uint32_t want = TestClipColourAt(ms), got = pic[100 * 70 + 90];
+        bool near = true;
+        for (int shift : {0, 8, 16})
+          near = near && std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) < 24;
+        if (near) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    };
+    for (int ms : {100, 500, 900}) {
+      HLadvanceClock(ms == 100 ? 100 : 400);
+      due(ms);
+      ExpectColour(pic[100 * 70 + 90], TestClipColourAt(ms), "inside");
+      EXPECT_EQ(pic[100 * 59 + 90], 0xFF000000u) << "above";
+      EXPECT_EQ(pic[100 * 70 + 79], 0xFF000000u) << "left";
+    }
+    if (threads) {
+      EXPECT_EQ(PLATmovieLayersChanged(), 1);
+    }
+    PLATmovieSetOutput(m, 80, 60, 32, 24, 0);
+    EXPECT_EQ(PLATmovieAnyVisible(), 0);
+    std::fill(pic.begin(), pic.end(), 0xFF000000u);
+    EXPECT_EQ(PLATmovieDrawLayers(pic.data(), 100, 80, 400), 0);
+    EXPECT_EQ(pic[100 * 70 + 90], 0xFF000000u);
+    PLATmovieClose(m);
+    PLATmovieLayersChanged();
+  }
+  PLATmovieUseThreads(0);
 }
 
 }  // namespace

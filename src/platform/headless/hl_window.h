@@ -8,6 +8,8 @@
 
 // The picture last shown: 800x600 pixels 0xAARRGGBB, rows top-down. Black
 // until the first present; a present copies only its rectangle into it.
+// Visible movie layers are drawn over it, at the frame due on the virtual
+// clock, as a window would show them (valid until the next call).
 const uint32_t* HLwindowScreen();
 uint32_t HLwindowScreenPixel(int x, int y);
 // Number of presents that showed something, the rectangle of the last one

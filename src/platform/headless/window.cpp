@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/headless/hl_window.h"
+#include "platform/movie.h"
 #include "platform/window.h"
 #include "platform/headless/hl_records.h"
 #include "platform/codepage.h"
@@ -23,6 +24,7 @@ int gBorders[4] = {1, 24, 1, 1};
 bool gWorkAreaSet = false;
 PlatRect gWorkArea{};
 std::vector<uint32_t> gScreen(static_cast<size_t>(WIN_PICTURE_WIDTH) * WIN_PICTURE_HEIGHT, 0);
+std::vector<uint32_t> gView;  // the screen with the movie layers over it
 int gPresents = 0;
 PlatRect gLastRect{};
 int gLastWaited = 0;
@@ -177,11 +179,17 @@ int PLATwindowPost(int32_t code, int32_t param) {
   return 1;
 }
 
-const uint32_t* HLwindowScreen() { return gScreen.data(); }
+const uint32_t* HLwindowScreen() {
+  // As a window shows it: the visible movies over the last presented picture.
+  if (!PLATmovieAnyVisible()) return gScreen.data();
+  gView = gScreen;
+  PLATmovieDrawLayers(gView.data(), WIN_PICTURE_WIDTH, WIN_PICTURE_HEIGHT, WIN_PICTURE_WIDTH * 4);
+  return gView.data();
+}
 
 uint32_t HLwindowScreenPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= WIN_PICTURE_WIDTH || y >= WIN_PICTURE_HEIGHT) return 0;
-  return gScreen[static_cast<size_t>(y) * WIN_PICTURE_WIDTH + x];
+  return HLwindowScreen()[static_cast<size_t>(y) * WIN_PICTURE_WIDTH + x];
 }
 
 int HLwindowPresentCount() { return gPresents; }

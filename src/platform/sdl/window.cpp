@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/codepage.h"
+#include "platform/movie.h"
 #include "platform/sdl/sdl_pump.h"
 #include "platform/sdl/x11wm.h"
 #include "platform/window.h"
@@ -25,6 +28,11 @@ Uint32 gPrivateEvent = static_cast<Uint32>(-1);
 WinEventHandler gHandler = nullptr;
 SDLinputSink gSink = nullptr;
 std::string gTitle;
+// The last presented picture, kept so that movie layers can be drawn over it
+// again when they get a new frame or go away.
+std::vector<uint32_t> gPicture;
+int gPicW = 0, gPicH = 0;
+std::vector<uint32_t> gView;
 
 // The settling after a show, a hide or a change of mode (see WEV_ACTIVATE in
 // platform/window.h): while it lasts, focus changes and minimising are held
@@ -266,6 +274,9 @@ int PLATwindowCreate(std::string_view sjisTitle, int fullScreen) {
   gLost = gDeviceReset = false;
   gSettling = false;
   gFocus = gReported = -1;
+  gPicW = gPicH = 0;
+  // Movies shown over this window decode on their own threads.
+  PLATmovieUseThreads(1);
   return 1;
 }
 
@@ -349,6 +360,37 @@ int PLATwindowPictureRect(PlatRect* rect) {
   return 1;
 }
 
+namespace {
+// Puts the changed rectangle of the picture into the texture (the whole
+// picture with the movie layers over it while any is visible) and shows it.
+int ShowPicture(const uint8_t* pixels, int pitch, PlatRect r) {
+  if (PLATmovieAnyVisible()) {
+    gView = gPicture;
+    PLATmovieDrawLayers(gView.data(), gPicW, gPicH, gPicW * 4);
+    pixels = reinterpret_cast<const uint8_t*>(gView.data());
+    pitch = gPicW * 4;
+    r = PlatRect{0, 0, gPicW, gPicH};
+  }
+  if (r.left < r.right && r.top < r.bottom) {
+    SDL_Rect part{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const uint8_t* first = pixels + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4;
+    if (SDL_UpdateTexture(gTexture, &part, first, pitch) != 0) return 0;
+  }
+  int ow, oh;
+  if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0) return 0;
+  PlatRect box = PLATletterbox(ow, oh, gTexW, gTexH);
+  SDL_Rect dst{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  if (SDL_RenderCopy(gRenderer, gTexture, nullptr, &dst) != 0) {
+    gLost = true;
+    return 0;
+  }
+  SDL_RenderPresent(gRenderer);
+  return 1;
+}
+}  // namespace
+
 int PLATpresent(const uint8_t* pixels, int pitch, int width, int height, const PlatRect* rect, int waitVBlank) {
   if (!gWindow || !pixels || width <= 0 || height <= 0) return 0;
   if (gLost || !gRenderer) {
@@ -373,23 +415,16 @@ int PLATpresent(const uint8_t* pixels, int pitch, int width, int height, const P
   r.top = std::max(r.top, 0);
   r.right = std::min(r.right, width);
   r.bottom = std::min(r.bottom, height);
-  if (r.left < r.right && r.top < r.bottom) {
-    SDL_Rect part{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    const uint8_t* first = pixels + static_cast<size_t>(r.top) * pitch + static_cast<size_t>(r.left) * 4;
-    if (SDL_UpdateTexture(gTexture, &part, first, pitch) != 0) return 0;
+  if (width != gPicW || height != gPicH) {
+    gPicture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    gPicW = width;
+    gPicH = height;
   }
-  int ow, oh;
-  if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0) return 0;
-  PlatRect box = PLATletterbox(ow, oh, width, height);
-  SDL_Rect dst{box.left, box.top, box.right - box.left, box.bottom - box.top};
-  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(gRenderer);
-  if (SDL_RenderCopy(gRenderer, gTexture, nullptr, &dst) != 0) {
-    gLost = true;
-    return 0;
-  }
-  SDL_RenderPresent(gRenderer);
-  return 1;
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(&gPicture[static_cast<size_t>(y) * width + r.left],
+                pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * 4,
+                static_cast<size_t>(std::max(0, r.right - r.left)) * 4);
+  return ShowPicture(pixels, pitch, r);
 }
 
 void PLATwindowSetHandler(WinEventHandler handler) { gHandler = handler; }
@@ -421,6 +456,11 @@ int PLATwindowPump() {
     DeliverActivation(gFocus);
     ++delivered;
   }
+  // A movie layer has a new frame, or one came or went: show the last
+  // picture again with the layers over it.
+  if (PLATmovieLayersChanged() && gWindow && gRenderer && gTexture && !gLost && gPicW == gTexW &&
+      gPicH == gTexH && gPicW > 0)
+    ShowPicture(reinterpret_cast<const uint8_t*>(gPicture.data()), gPicW * 4, PlatRect{0, 0, gPicW, gPicH});
   return delivered;
 }
 
