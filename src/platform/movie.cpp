@@ -240,9 +240,19 @@ struct Stream {
       estimatedEnd = av_rescale(demux.fmt->duration, MOVIE_UNITS_PER_SECOND, AV_TIME_BASE);
     // Nothing playable unless a first picture decodes.
     if (!decodeNext()) return false;
+    if (!PLATaudioIsOpen()) {
+      // Nothing will play the sound: its length comes from the stream's
+      // header instead of a decode.
+      const int aidx = av_find_best_stream(demux.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+      const AVStream* ast = aidx >= 0 ? demux.fmt->streams[aidx] : nullptr;
+      if (ast && ast->duration != AV_NOPTS_VALUE && ast->duration > 0 && ast->time_base.num > 0 &&
+          ast->time_base.den > 0)
+        audioEnd = av_rescale_q(ast->duration, ast->time_base, AVRational{1, static_cast<int>(MOVIE_UNITS_PER_SECOND)});
+      return true;
+    }
     const std::vector<int16_t> pcm = decodeSound(src);
     audioEnd = av_rescale(static_cast<int64_t>(pcm.size() / 2), MOVIE_UNITS_PER_SECOND, AUDIO_RATE);
-    if (!pcm.empty() && PLATaudioIsOpen()) {
+    if (!pcm.empty()) {
       static const uint8_t format[18] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 0, 0};
       const auto bytes = static_cast<uint32_t>(pcm.size() * 2);
       audio = PLATaudioCreate(format, sizeof format, bytes);
@@ -331,7 +341,7 @@ struct Stream {
     sws = sws_getCachedContext(sws, current->width, current->height, static_cast<AVPixelFormat>(current->format),
                                w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return false;
-    scaled.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    scaled.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(scaled.data()), nullptr, nullptr, nullptr};
     int dstStride[4] = {w * 4, 0, 0, 0};
     sws_scale(sws, current->data, current->linesize, 0, current->height, dst, dstStride);
@@ -444,12 +454,12 @@ void blend(uint32_t* pixels, int width, int height, int pitch, int rx, int ry, c
     auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(py) * pitch);
     const uint32_t* src = s.scaled.data() + static_cast<size_t>(row) * static_cast<size_t>(s.scaledW);
     const int x0 = std::max(0, -rx), x1 = std::min(s.scaledW, width - rx);
+    if (a >= 256) {
+      for (int col = x0; col < x1; ++col) dst[rx + col] = src[col] | 0xFF000000u;
+      continue;
+    }
     for (int col = x0; col < x1; ++col) {
       const uint32_t sp = src[col] | 0xFF000000u;
-      if (a >= 256) {
-        dst[rx + col] = sp;
-        continue;
-      }
       const uint32_t dp = dst[rx + col];
       const uint32_t rb = ((sp & 0xFF00FF) * a + (dp & 0xFF00FF) * (256 - a)) >> 8;
       const uint32_t g = ((sp & 0xFF00) * a + (dp & 0xFF00) * (256 - a)) >> 8;
