@@ -76,13 +76,13 @@ TEST(SpeakersDemo, FaceNamePlateAndWordsAreShown) {
     return n;
   };
   // Her face: skin inside the face object.
-  EXPECT_GT(count(143, 475, 207, 539, [](int r, int g, int b) { return r > 230 && g > 195 && b > 165 && b < 205; }),
+  EXPECT_GT(count(143, 510, 207, 574, [](int r, int g, int b) { return r > 230 && g > 195 && b > 165 && b < 205; }),
             800);
   // The plate over her words: her name in gold, its reading above.
-  EXPECT_GT(count(219, 450, 369, 486, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 20);
+  EXPECT_GT(count(219, 486, 369, 524, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 20);
   // Her words in white from the text origin, none left of it.
-  EXPECT_GT(count(219, 486, 375, 545, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
-  EXPECT_EQ(count(136, 545, 141, 570, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 0);
+  EXPECT_GT(count(219, 524, 420, 590, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
+  EXPECT_EQ(count(136, 578, 141, 596, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 0);
   // The backlog's rows in white and its current row in gold.
   EXPECT_GT(count(139, 209, 259, 223, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 10);
   EXPECT_GT(count(139, 229, 259, 283, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
