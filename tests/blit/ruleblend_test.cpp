@@ -200,7 +200,7 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
   const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}};
   const int32_t tone[4] = {-9, 40, 300, 7};
   for (int round = 0; round < 72; ++round) {
-    const int wide = round % 6 == 3 ? 240 : 0;
+    const int wide = round % 4 == 1 ? 240 : 0;
     const int dw = 90 + wide;
     Make(DST, dw, 14, SURF_ASK_DEVICE);
     Make(SRC, 80 + wide, 12);
@@ -222,23 +222,53 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
     const int w = 1 + static_cast<int>(rng() % 67) + wide, h = 1 + static_cast<int>(rng() % 11);
     const int sx = 1 + 2 * static_cast<int>(rng() % 5), sy = static_cast<int>(rng() % 3);
     const SurfRect sr{sx, sy, sx + w, sy + h}, dr{static_cast<int>(rng() % 9) - 2, static_cast<int>(rng() % 5) - 1, 0, 0};
-    const SurfRect clip{static_cast<int>(rng() % 5), 0, dw - static_cast<int>(rng() % 20), 14};
+    const SurfRect clip{static_cast<int>(rng() % 5), static_cast<int>(rng() % 3), dw - static_cast<int>(rng() % 20),
+                         14 - static_cast<int>(rng() % 3)};
     const uint32_t key = round % 2 ? 0xFF102030u : 0xFFFFFFu;
     // Some rounds read the source or the rule from the destination itself.
     const int32_t src = round % 12 == 5 ? DST : SRC, rule = round % 12 == 11 ? DST : RULE;
     const std::vector<uint32_t> before = Pixels(DST);
     BLTsetScalarPath(1);
-    ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
+    ASSERT_EQ(Draw(sr, dr, round % 3 != 2 ? &clip : nullptr, v, tone, key, rule, src), 1);
     const std::vector<uint32_t> reference = Pixels(DST);
     BLTsetScalarPath(0);
     for (int32_t widest : {0, 1}) {
       for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % dw), static_cast<int>(i / dw), before[i]);
       BLTruleUseWide(widest);
-      ASSERT_EQ(Draw(sr, dr, round % 3 ? &clip : nullptr, v, tone, key, rule, src), 1);
+      ASSERT_EQ(Draw(sr, dr, round % 3 != 2 ? &clip : nullptr, v, tone, key, rule, src), 1);
       BLTruleUseWide(1);
       ASSERT_EQ(Pixels(DST), reference) << "round " << round << (widest ? " widest" : " SSE2");
     }
     BLTdrawObject = nullptr;
+  }
+}
+
+// Pixels moved by the table's farthest step onto each side of the clip, at
+// every alignment of the clip against eight pixels: the fast walks stop
+// exactly where the reference does.
+TEST_F(BlitRuleBlend, FarthestStepsStopAtTheClip) {
+  const Entry steps[] = {{255, 4, 0}, {255, -4, 0}, {200, 0, 2}, {200, 0, -2}, {255, 3, -1}};
+  std::mt19937 rng(5);
+  for (const Entry& e : steps) {
+    for (int edge = 0; edge < 9; ++edge) {
+      Make(DST, 64, 12);
+      Make(SRC, 64, 12);
+      Make(RULE, 64, 12);
+      Random(SRC, &rng);
+      Random(DST, &rng);
+      Random(RULE, &rng);
+      Table(8, e);
+      const int32_t v[18] = {SLOT, 1, 1, 1};
+      const SurfRect clip{edge, 1 + edge % 3, 64 - edge, 11 - edge % 3};
+      const std::vector<uint32_t> before = Pixels(DST);
+      BLTsetScalarPath(1);
+      ASSERT_EQ(Draw({0, 0, 64, 12}, {0, 0, 0, 0}, &clip, v), 1);
+      BLTsetScalarPath(0);
+      const std::vector<uint32_t> reference = Pixels(DST);
+      for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % 64), static_cast<int>(i / 64), before[i]);
+      ASSERT_EQ(Draw({0, 0, 64, 12}, {0, 0, 0, 0}, &clip, v), 1);
+      ASSERT_EQ(Pixels(DST), reference) << "step " << e.dx << "," << e.dy << " edge " << edge;
+    }
   }
 }
 

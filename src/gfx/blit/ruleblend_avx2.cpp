@@ -9,7 +9,9 @@
 // land in exactly the reference's order.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "gfx/blit/ruleblend.h"
 
@@ -87,14 +89,67 @@ inline __m256i Scale(__m256i x, __m256i y) {
   return _mm256_srli_epi32(_mm256_max_epi32(_mm256_sub_epi32(p, _mm256_set1_epi32(1)), _mm256_setzero_si256()), 8);
 }
 
+// How far the table's drawn entries move a pixel at most, on each axis.
+// Eight pixels whose targets cannot leave the clip are not tested against
+// it. Tables too large to scan beside the walk get a reach no pixel is
+// within, so every pixel is tested.
+struct Reach {
+  int64_t x, y;
+};
+
+Reach TableReach(const BltRuleCall& c) {
+  const int64_t entries = int64_t{1} << (c.nB + c.nG + c.nR);
+  const int64_t pixels = (c.walk.right - c.walk.left) * (c.walk.bottom - c.walk.top);
+  if (entries > pixels / 4) return Reach{INT32_MAX, INT32_MAX};
+  Reach r{0, 0};
+  for (int64_t i = 0; i < entries; ++i) {
+    const uint8_t* e = c.table + 8 * i;
+    if (e[3] == 0) continue;
+    int16_t dx, dy;
+    std::memcpy(&dx, e + 4, 2);
+    std::memcpy(&dy, e + 6, 2);
+    r.x = std::max<int64_t>(r.x, dx < 0 ? -int64_t{dx} : dx);
+    r.y = std::max<int64_t>(r.y, dy < 0 ? -int64_t{dy} : dy);
+  }
+  return r;
+}
+
+// Both blend factors of weights a in one word each: (a + 1) >> 1 for the
+// source in the low half, (256 - a) >> 1 for the destination in the high.
+inline __m256i Factors(__m256i a) {
+  const __m256i fs = _mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(1)), 1);
+  const __m256i fd = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), a), 1);
+  return _mm256_or_si256(fs, _mm256_slli_epi32(fd, 16));
+}
+
+// BLTcombineAt of one pixel from its factor word.
+template <int Mode>
+inline uint32_t CombineAt(uint32_t s, uint32_t d, int32_t f) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(s)), zero);
+  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(d)), zero);
+  const __m128i fv = _mm_set1_epi32(f);
+  const __m128i ws = _mm_srli_epi16(_mm_mullo_epi16(sv, _mm_shufflelo_epi16(fv, 0x00)), 7);
+  __m128i r;
+  if (Mode == BLT_MODE_ADD) {
+    r = _mm_add_epi16(ws, dv);
+  } else if (Mode == BLT_MODE_SUB) {
+    r = _mm_sub_epi16(dv, ws);
+  } else {
+    r = _mm_add_epi16(ws, _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_shufflelo_epi16(fv, 0x55)), 7));
+  }
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+}
+
 template <int Mode, int Keyed, int AlphaOff, int Toned>
 void Walk(const BltRuleCall& c) {
   constexpr int32_t kStretch = 256;
   // Eight spare places: the packed stores write whole registers.
   alignas(32) int32_t off[kStretch + 8];
   alignas(32) uint32_t source[kStretch + 8];
-  alignas(32) int32_t weight[kStretch + 8];
+  alignas(32) int32_t factor[kStretch + 8];
   const IndexLanes lanes = MakeIndexLanes(c);
+  const Reach reach = TableReach(c);
   const long long* table = reinterpret_cast<const long long*>(c.table);
   const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i left = _mm256_set1_epi32(static_cast<int32_t>(c.clip.left - 1));
@@ -116,6 +171,7 @@ void Walk(const BltRuleCall& c) {
     const uint32_t* rp = BLTpixel(c.rule, 0, y);
     const uint32_t* sp = BLTpixel(c.src, 0, y);
     const __m256i ty0 = _mm256_set1_epi32(static_cast<int32_t>(y + c.oy));
+    const int32_t rowInside = y + c.oy - reach.y >= c.clip.top && y + c.oy + reach.y < c.clip.bottom;
     for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
       const int64_t x1 = x0 + kStretch < c.walk.right ? x0 + kStretch : c.walk.right;
       int32_t n = 0;
@@ -133,9 +189,11 @@ void Walk(const BltRuleCall& c) {
         const __m256i tx = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
                                             _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
         const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
-        __m256i land = _mm256_and_si256(_mm256_cmpgt_epi32(w, zero), _mm256_cmpgt_epi32(tx, left));
-        land = _mm256_and_si256(land, _mm256_cmpgt_epi32(right, tx));
-        land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
+        __m256i land = _mm256_cmpgt_epi32(w, zero);
+        if (!rowInside || x + c.ox - reach.x < c.clip.left || x + 7 + c.ox + reach.x >= c.clip.right) {
+          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
+          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
+        }
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
         if (Keyed) land = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, key), land);
         const int32_t m = _mm256_movemask_ps(_mm256_castsi256_ps(land));
@@ -146,16 +204,19 @@ void Walk(const BltRuleCall& c) {
           s = _mm256_load_si256(reinterpret_cast<const __m256i*>(toned));
         }
         const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
+        const __m256i f = Factors(a);
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2));
         const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[m])));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), _mm256_permutevar8x32_epi32(at, pack));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), _mm256_permutevar8x32_epi32(s, pack));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(weight + n), _mm256_permutevar8x32_epi32(a, pack));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(factor + n), _mm256_permutevar8x32_epi32(f, pack));
         n += __builtin_popcount(static_cast<uint32_t>(m));
       }
-      for (; x < x1; ++x)
-        n += BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n,
-                                                 weight + n);
+      for (; x < x1; ++x) {
+        int32_t a;
+        if (BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n, &a))
+          factor[n++] = ((a + 1) >> 1) | ((256 - a) >> 1) << 16;
+      }
 
       int32_t i = 0;
       for (; i + 4 <= n; i += 4) {
@@ -165,7 +226,7 @@ void Walk(const BltRuleCall& c) {
         if (_mm_movemask_epi8(same)) {
           for (int32_t k = i; k < i + 4; ++k) {
             uint32_t* dp = reinterpret_cast<uint32_t*>(base + off[k]);
-            *dp = BLTruleCombine<Mode>(source[k], *dp, weight[k]);
+            *dp = CombineAt<Mode>(source[k], *dp, factor[k]);
           }
           continue;
         }
@@ -177,10 +238,7 @@ void Walk(const BltRuleCall& c) {
         const __m128i d23 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(at(off[i + 2]), at(off[i + 3])), zero4);
         const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(source + i));
         const __m128i s01 = _mm_unpacklo_epi8(s4, zero4), s23 = _mm_unpackhi_epi8(s4, zero4);
-        // Both factors of each pixel in one word: (a + 1) >> 1 low, (256 - a) >> 1 high.
-        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(weight + i));
-        const __m128i f = _mm_or_si128(_mm_srli_epi32(_mm_add_epi32(a, _mm_set1_epi32(1)), 1),
-                                       _mm_slli_epi32(_mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), a), 1), 16));
+        const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(factor + i));
         const __m128i w01 = _mm_srli_epi16(_mm_mullo_epi16(s01, _mm_shuffle_epi8(f, sa01)), 7);
         const __m128i w23 = _mm_srli_epi16(_mm_mullo_epi16(s23, _mm_shuffle_epi8(f, sa23)), 7);
         __m128i r01, r23;
@@ -200,7 +258,7 @@ void Walk(const BltRuleCall& c) {
       }
       for (; i < n; ++i) {
         uint32_t* dp = reinterpret_cast<uint32_t*>(base + off[i]);
-        *dp = BLTruleCombine<Mode>(source[i], *dp, weight[i]);
+        *dp = CombineAt<Mode>(source[i], *dp, factor[i]);
       }
     }
   }
