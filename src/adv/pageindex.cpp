@@ -5,6 +5,7 @@
 
 #include "adv/filereg.h"
 #include "adv/gblsave.h"
+#include "adv/history.h"
 #include "adv/statehooks.h"
 #include "fs/fs.h"
 #include "fs/resolve.h"
@@ -84,7 +85,10 @@ void rebuild() {
   }
 }
 
-int32_t hookLookup(int32_t slot, int32_t pageKey, uint32_t* flags) { return PageLookup(slot, pageKey, flags); }
+// A page key carries the page context above the page id.
+int32_t hookLookup(int32_t slot, int32_t pageKey, uint32_t* flags) {
+  return pageKey == -1 ? -1 : PageLookup(slot, PageKeyId(static_cast<uint32_t>(pageKey)), flags);
+}
 
 }  // namespace
 
@@ -99,9 +103,11 @@ int PageIndexApply(const uint8_t* data, size_t size) {
 
 int PageIndexInit() {
   if (!readIndexFile()) rebuild();
-  StateHooks.pageLookup = hookLookup;
+  PageIndexHook();
   return 1;
 }
+
+void PageIndexHook() { StateHooks.pageLookup = hookLookup; }
 
 int32_t PageLookup(int32_t slot, int32_t pageId, uint32_t* flags) {
   if (!PageIdValid(pageId) || PageIndex.fileKey[pageId] == 0) return -1;

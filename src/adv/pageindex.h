@@ -35,6 +35,8 @@ inline bool PageIdValid(int32_t id) { return id >= 0 && id < PAGE_IDS; }
 // when that is missing or of another size, rebuilds it by scanning the
 // registered scripts for IPageStart. Returns 1.
 int PageIndexInit();
+// Registers the page lookup of the state block's head-page search.
+void PageIndexHook();
 // Takes the three tables from an index file's bytes; 0 (nothing changed)
 // unless it is exactly 312,008 bytes. The stamp is not checked: PageLookup
 // checks every entry against the code instead.

@@ -9,6 +9,9 @@ extern uint32_t PageModeFlags;  // 0 at start
 
 // The entry index of a page id in SelectionMemory, or -1 (page 0 marks a free entry).
 int SelMemFind(int32_t pageId);
+// Takes the first free entry for the page with an empty mask; its index, or
+// -1 when none is free (or for page 0).
+int SelMemTake(int32_t pageId);
 
 void cmdISelect(VMargs* a);
 void cmdIGblSelSet(VMargs* a);

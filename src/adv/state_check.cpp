@@ -3,6 +3,7 @@
 // its positions inside their code.
 #include <cstring>
 
+#include "adv/history.h"
 #include "adv/reglists.h"
 #include "adv/state_internal.h"
 #include "adv/statehooks.h"
@@ -51,7 +52,8 @@ bool CountsInRange(const StateBlock* b) {
   if (b->menuLinkedCount > STATE_MENU) return Refuse("menu link count");
   if (!StateMsgValid(b)) return Refuse("message windows or their links");
   if (b->mapObjectCount > STATE_MAP_OBJECTS) return Refuse("map object count");
-  if (b->openPageKey < -1 || b->openPageKey >= kMaxPageKey) return Refuse("page key");
+  const uint32_t page = static_cast<uint32_t>(b->openPageKey) & PAGE_KEY_ID_MASK;
+  if (b->openPageKey != -1 && page >= static_cast<uint32_t>(kMaxPageKey)) return Refuse("page key");
   if (b->chip.group > 0 && (b->chip.warmupSteps < 0 || b->chip.warmupSteps > kMaxWarmup))
     return Refuse("chip warm-up steps");
   return true;
@@ -93,7 +95,8 @@ const ScrCode* StateHeadPage(const StateBlock* b, int32_t slot) {
   if (key != -1 && StateHooks.pageLookup) {
     uint32_t flags = 0;
     int32_t found = StateHooks.pageLookup(slot, key, &flags);
-    while (found >= 0 && (flags & 1) && key > 0) {
+    // The page id sits below the context bits of the key.
+    while (found >= 0 && (flags & 1) && (static_cast<uint32_t>(key) & PAGE_KEY_ID_MASK) > 0) {
       --key;
       found = StateHooks.pageLookup(slot, key, &flags);
     }

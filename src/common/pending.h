@@ -9,10 +9,7 @@
 #pragma once
 
 #define VLMR_PENDING_PIECES(X) \
-  X("state block: history, page words and head-page lookup through StateHooks (adv/statehooks.h)", "adv") \
-  X("Wait cursor kind: bits 8-11 of the open page's flags in the page index (0 until pages are indexed)", "text") \
-  X("\\Face(: a plate on an open page that does not continue another resets the smoothing (no page is open before the page flow opens them)", "text") \
-  X("Command rows, pages and history: IHistReset IHistCntGet IHistGet IMsgDisp IHistRewind IHistChk IPageStart IPageEnd ISelStart ISelEnd ISelSet", "adv")
+  X("\\Face(: a plate on an open page that does not continue another resets the smoothing (no page is open before the page flow opens them)", "text")
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

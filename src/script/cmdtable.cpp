@@ -13,7 +13,9 @@
 #include "adv/cmd_state.h"
 #include "adv/cmd_ui.h"
 #include "adv/cmd_saves.h"
+#include "adv/history.h"
 #include "adv/pagecmd.h"
+#include "adv/pageflow.h"
 #include "adv/pageindex.h"
 #include "adv/selmem.h"
 #include "adv/excmd.h"
@@ -390,12 +392,12 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"ILoad", PARSE_CMD, cmdILoad, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 334 cmdILoad
     {"ILoadCall", PARSE_CMD, cmdILoadCall, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 3, 0},  // 335 cmdILoadCall
     {"ILoadReg", PARSE_CMD, cmdILoadReg, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 4, 4, 0},  // 336 cmdILoadReg
-    {"IHistReset", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 337 cmdIHistReset
-    {"IHistCntGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 338 cmdIHistCntGet
-    {"IHistGet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 339 cmdIHistGet
+    {"IHistReset", PARSE_CMD, cmdIHistReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 337
+    {"IHistCntGet", PARSE_CMD, cmdIHistCntGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 338
+    {"IHistGet", PARSE_CMD, cmdIHistGet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 339
     {"IPageInit", PARSE_CMD, cmdIPageInit, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 340
     {"IPageReset", PARSE_CMD, cmdIPageReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 341
-    {"IMsgDisp", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342 cmdIMsgDisp
+    {"IMsgDisp", PARSE_CMD, cmdIMsgDisp, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 4, 0},  // 342
     {"IFileSet", PARSE_CMD, cmdIFileSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 14, 0},  // 343
     {"IFileNum", PARSE_CMD, cmdIFileNum, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 10, 0},  // 344
     {"IFileVal", PARSE_CMD, cmdIFileVal, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 11, 0},  // 345
@@ -409,14 +411,14 @@ constexpr ScrCmdDef ScrCmdTable[SCR_ROW_COUNT + 1] = {
     {"ISChrSet", PARSE_CMD, cmdISChrSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 353
     {"IChrReset", PARSE_CMD, cmdIChrReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 354
     {"ISChrReset", PARSE_CMD, cmdISChrReset, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 355
-    {"IHistRewind", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 356 cmdIHistRewind
-    {"IHistChk", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 357 cmdIHistChk
-    {"IPageStart", PARSE_CMD, cmdPending, 0x10101, 20, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 358 cmdIPageStart
-    {"IPageEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 359 cmdIPageEnd
-    {"ISelStart", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 360 cmdISelStart
-    {"ISelEnd", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 361 cmdISelEnd
+    {"IHistRewind", PARSE_CMD, cmdIHistRewind, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 356
+    {"IHistChk", PARSE_CMD, cmdIHistChk, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 357
+    {"IPageStart", PARSE_CMD, cmdIPageStart, 0x10101, 20, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 358
+    {"IPageEnd", PARSE_CMD, cmdIPageEnd, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 2, 0},  // 359
+    {"ISelStart", PARSE_CMD, cmdISelStart, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 360
+    {"ISelEnd", PARSE_CMD, cmdISelEnd, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 0, 0, 0},  // 361
     {"ISelect", PARSE_CMD, cmdISelect, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 2, 2, 0},  // 362
-    {"ISelSet", PARSE_CMD, cmdPending, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 363 cmdISelSet
+    {"ISelSet", PARSE_CMD, cmdISelSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 363
     {"IGblSelSet", PARSE_CMD, cmdIGblSelSet, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 3, 3, 0},  // 364
     {"IGblSelDel", PARSE_CMD, cmdIGblSelDel, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 365
     {"IGblPageMode", PARSE_CMD, cmdIGblPageMode, 0x10100, -1, CTX_STATEMENT, PREC_OPEN, 0, 1, 1, 0},  // 366

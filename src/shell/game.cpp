@@ -4,6 +4,7 @@
 #include "adv/filereg.h"
 #include "adv/cursor.h"
 #include "adv/gblsave.h"
+#include "adv/history.h"
 #include "gfx/blit/blit.h"
 #include "gfx/display.h"
 #include "gfx/imgload.h"
@@ -70,6 +71,7 @@ int GameInit(int skipScripts) {
   BLTinit();
   RENsetMouseCursor(CursorCollect);
   IMGsetFileKeyHook(IFileKeyOfPath);
+  HistStateHooks();
 
   PLATwindowShow(1);
   WINfit(0);

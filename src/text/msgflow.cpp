@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "script/args.h"
 #include "script/cobj.h"
+#include "script/interp.h"
 #include "script/vm.h"
 #include "text/faceslot.h"
 #include "text/msgwin.h"
@@ -61,7 +62,7 @@ void EndMessage(bool all) {
   MsgWinRec* w = CurrentMsgWin;
   const int f = Scale();
   SmoothOffNow = SmoothOffSetting;
-  ClearWindow(w, f, all || TxtIsReplayTarget());
+  ClearWindow(w, f, all || VMreplayGuard());
   w->lineStartColumn = 0;
   w->lineStartX = (w->originX + NameIndent.x + ReplayTextOffset.x) * f;
   w->column = 0;

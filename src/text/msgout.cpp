@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adv/history.h"
 #include "common/sjis.h"
 #include "input/input.h"
 #include "input/modeword.h"
@@ -50,7 +51,9 @@ const char* NextUnit(const char* p) {
 void cmdBlockOpen(VMargs* a) {
   int32_t id = 0;
   VMgetInt(a, &id);
+  // A replayed page's text goes into the replay window.
   if (!VMreplayGuard()) MsgPrologueRequests();
+  else id = ReplayState.window;
   int index = 0;
   for (int i = 0; i < MSGWIN_COUNT; ++i)
     if (MsgWin[i].id == id) {

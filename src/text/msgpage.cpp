@@ -3,6 +3,7 @@
 // the way, and places the wait cursor from \WaitPos('s flags.
 #include "text/msgpage.h"
 
+#include "adv/history.h"
 #include "gfx/render_cursor.h"
 #include "gfx/surface.h"
 #include "input/input.h"
@@ -10,6 +11,7 @@
 #include "input/msgkeys.h"
 #include "script/args.h"
 #include "script/cobj.h"
+#include "script/interp.h"
 #include "script/vm.h"
 #include "text/msghide.h"
 #include "text/msgwin.h"
@@ -26,7 +28,9 @@ bool PageKeyHeld() {
 
 void Again() { VM.resultFlags |= kAgainNextStep; }
 
-void PlaceCursor(MsgWinRec* w) {
+}  // namespace
+
+void TxtPlaceWaitCursor(MsgWinRec* w, int32_t kind) {
   const CObj* cell = CObjGet(w->id);
   const int f = TxtDrawScale(cell);
   const int32_t flags = w->waitFlags;
@@ -34,37 +38,42 @@ void PlaceCursor(MsgWinRec* w) {
                    ((flags & 0x4) && cell ? cell->x : 0);
   w->waitCursorY = ((flags & 0x100) ? 0 : w->waitY) + ((flags & 0x200) ? w->cursorY / f : 0) +
                    ((flags & 0x400) && cell ? cell->y : 0);
-  // The kind comes from the open page's flags once pages are indexed.
-  w->waitCursorKind = 0;
+  w->waitCursorKind = kind;
 }
 
-}  // namespace
-
-void escPageWait(VMargs*) {
-  MsgTextPrologue();
-  MsgWinRec* w = CurrentMsgWin;
-  if (TxtIsReplayTarget()) {
-    w->waitHeld = 0, w->pageWait = 0;
-    return;
-  }
+int TxtPageWaitHides(MsgWinRec* w) {
   const bool ownRule = (w->winFlags & kIgnoresHiding) != 0;
   const bool hidden = (MsgHidden & 0xFF) != 0;
   if (!ownRule && MsgLinkList.count > 0) {
     if (hidden && MsgShowRequest) {
       MsgShowBranch(0);
       w->waitHeld = 0;
-      return Again();
+      Again();
+      return 1;
     }
     if (!hidden && (MsgHideRequest & 0xFF)) {
       MsgHideBranch(0);
       w->waitHeld = 1;
-      return Again();
+      Again();
+      return 1;
     }
   }
   if (!ownRule && (((CurHideWord >> 16) & 0xFF) || MsgHidden)) {
     w->waitHeld = 1;
-    return Again();
+    Again();
+    return 1;
   }
+  return 0;
+}
+
+void escPageWait(VMargs*) {
+  MsgTextPrologue();
+  MsgWinRec* w = CurrentMsgWin;
+  if (VMreplayGuard()) {
+    w->waitHeld = 0, w->pageWait = 0;
+    return;
+  }
+  if (TxtPageWaitHides(w)) return;
   // Skip shows pages at once: the wait ends without waiting.
   if (EngineModeWord & MODE_TEXT_AT_ONCE) {
     w->waitHeld = 0, w->pageWait = 0;
@@ -76,7 +85,7 @@ void escPageWait(VMargs*) {
     // earlier wait (\t) does not count.
     w->waitHeld = held ? 1 : 0;
     w->pageWait = 1;
-    PlaceCursor(w);
+    TxtPlaceWaitCursor(w, static_cast<int32_t>((PageOpenFlags() >> 8) & 0xF));
     return Again();
   }
   if (!w->waitHeld) {

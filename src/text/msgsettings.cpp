@@ -3,6 +3,7 @@
 #include "text/msgsettings.h"
 
 #include "adv/gblsave.h"
+#include "adv/history.h"
 #include "gfx/cmd_fx.h"
 #include "input/modeword.h"
 #include "input/msgkeys.h"
@@ -74,12 +75,15 @@ void cmdMsgRect(VMargs* a) {
   VMgetInt(VMgetInt(a, &target), &op);
   for (int32_t& x : v) VMgetInt(a, &x);
   if (VMreplayGuard()) return;
-  // Replay pages' extents come with the history; until then they name
-  // nothing.
-  if ((target & 0xF00000) == 0x100000) return;
   const int k = (target >> 16) & 0xF;
   if (k > 1) return;
   int32_t* r = k == 0 ? &MsgTextRects.left : &MsgTextRects.startX;
+  // A replay page: the extents the history replay kept for it.
+  if ((target & 0xF00000) == 0x100000) {
+    const int n = target & 0xFFFF;
+    if (n >= REPLAY_PAGES) return;
+    r = &ReplayPageTable[n].rect[k * 4];
+  }
   int32_t* const words[4] = {r, r + 1, r + 2, r + 3};
   ApplyOps(words, v, 4, op);
 }

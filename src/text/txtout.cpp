@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adv/history.h"
 #include "common/sjis.h"
 #include "gfx/surface.h"
 #include "platform/font.h"
 #include "script/cobj.h"
+#include "script/interp.h"
 #include "text/font.h"
 #include "text/glyph.h"
 #include "text/msgwin.h"
@@ -191,7 +193,9 @@ int TxtColour(int32_t n, uint32_t* rgb) {
 
 int TxtDrawScale(const CObj* cell) { return cell && cell->effectKind == 18 && SmoothOffNow == 0 ? 2 : 1; }
 
-int TxtIsReplayTarget() { return 0; }
+int TxtIsReplayTarget() {
+  return VMreplayGuard() && ReplayState.target >= 0 && HistoryList.replayOffset == ReplayState.target;
+}
 
 namespace {
 

@@ -41,5 +41,6 @@ void TxtOutW(const char16_t* text);
 struct SurfRec;
 void TxtOutOn(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char* text);
 void TxtOutOnW(MsgWinRec* w, const CObj* cell, int32_t s, SurfRec* sr, const char16_t* text);
-// 1 while a history replay redraws the page it looks for; no replays yet.
+// 1 while the replay task of a history replay draws the page it was asked
+// to show as the current one (the replay target).
 int TxtIsReplayTarget();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "adv/history.h"
 #include "input/modeword.h"
 #include "input/msgkeys.h"
 #include "sound/sound.h"
@@ -101,12 +102,16 @@ TEST_F(MsgSettings, RectAndFaceOperations) {
   Cmd(cmdMsgRect, {0, 5, 30, -1, 5000, 31});
   EXPECT_EQ(GlobalVars[30], 5);
   EXPECT_EQ(GlobalVars[31], -1);
-  // Rectangle 2 and replay pages change nothing.
+  // Rectangle 2 changes nothing; a replay page's target its kept extents.
   const TextRects before = MsgTextRects;
   Cmd(cmdMsgRect, {0x20000, 0, 1, 1, 1, 1});
-  Cmd(cmdMsgRect, {0x100000, 0, 1, 1, 1, 1});
+  Cmd(cmdMsgRect, {0x110005, 0, 1, 2, 3, 4});
+  Cmd(cmdMsgRect, {0x100080, 0, 1, 1, 1, 1});  // past the 128 pages
   EXPECT_EQ(MsgTextRects.left, before.left);
   EXPECT_EQ(MsgTextRects.startX, before.startX);
+  EXPECT_EQ(ReplayPageTable[5].rect[4], 1);
+  EXPECT_EQ(ReplayPageTable[5].rect[7], 4);
+  EXPECT_EQ(ReplayPageTable[5].rect[0], 0);
 
   Cmd(cmdMsgFace, {0, 0, 3, 4});
   EXPECT_EQ(LastFace.character, 3);
