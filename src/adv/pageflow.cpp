@@ -297,6 +297,7 @@ void cmdIMsgDisp(VMargs* a) {
   FlowJumpTo(slot, ScrSlotCodeAt(slot, static_cast<uint32_t>(offset)));
   if (flags == -1) flags = static_cast<int32_t>(indexed);
   ReplayState.kind = (flags >> 12) & 0xF;
+  PageReplayKindSet(ReplayState.kind);
   EngineModeWord |= MODE_REPLAY;
   ReplayTask = VM.curTaskIndex;
   ReplayState.window = cell;

@@ -17,9 +17,11 @@ int32_t ReplayColourTable();
 
 // The text layer's page words that the page flow sets and keeps: the page
 // context (the page kind 0-15 that \PageKind( last set), the name-line and
-// voice words reset at every page start, and the page's first voice
-// ({slot, character, number, volume}; 0 when the page played none).
+// voice words reset at every page start, the kind of the page a replay
+// redraws, and the page's first voice ({slot, character, number, volume};
+// 0 when the page played none).
 int32_t PageContextNow();
 void PageContextSet(int32_t context);
+void PageReplayKindSet(int32_t kind);
 void PageTextWordsReset(int continuation);
 int PageVoiceOf(int32_t out[4]);

@@ -6,6 +6,7 @@
 #include "adv/filereg.h"
 #include "adv/gblsave.h"
 #include "adv/history.h"
+#include "adv/pageflow.h"
 #include "adv/statehooks.h"
 #include "fs/fs.h"
 #include "fs/resolve.h"
@@ -143,7 +144,7 @@ uint32_t PageFlags(int32_t pageId) { return PageIdValid(pageId) ? PageFlagTable[
 void PageStateReset() {
   PageReadState = 0;
   PrevPageReadState = 1;
-  NameIndent = {};
+  PageTextWordsReset(0);
   EngineModeWord &= ~(MODE_SKIP | MODE_TEXT_AT_ONCE | MODE_AUTO | MODE_AUTO_IN_FORCE);
 }
 

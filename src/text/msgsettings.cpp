@@ -93,10 +93,13 @@ void cmdMsgVoice(VMargs* a) {
   VMgetInt(VMgetInt(a, &target), &op);
   for (int32_t& x : v) VMgetInt(a, &x);
   if (VMreplayGuard()) return;
-  // Replay pages' voices come with the history; until then they name
-  // nothing.
-  if ((target & 0xF00000) == 0x100000) return;
-  int32_t* const words[4] = {&PageVoice.slot, &PageVoice.character, &PageVoice.number, &PageVoice.volume};
+  int32_t* words[4] = {&PageVoice.slot, &PageVoice.character, &PageVoice.number, &PageVoice.volume};
+  // A replay page: the voice the history replay kept for it.
+  if ((target & 0xF00000) == 0x100000) {
+    const int n = target & 0xFFFF;
+    if (n >= REPLAY_PAGES) return;
+    for (int i = 0; i < 4; ++i) words[i] = &ReplayPageTable[n].voice[i];
+  }
   ApplyOps(words, v, 4, op);
 }
 

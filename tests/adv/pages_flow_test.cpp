@@ -129,7 +129,7 @@ IGblSelSet 99, 0, @420
 {61 \v 5, 7;}
 IPageEnd 61, 0
 IPageStart 11, 1
-{61 \v 9, 3;}
+{61 \v 9, 3;\Voice(1, 3, 12, 80)}
 IPageEnd 61, 0
 IPageStart 12
 IPageEnd 61, 0
@@ -191,7 +191,9 @@ TEST_F(PageGame, ReplayDrawsThePageAndItsContinuationThenReturns) {
   EXPECT_EQ(ReplayPageTable[0].rect[1], 7);
   EXPECT_EQ(ReplayPageTable[1].rect[0], 9);
   EXPECT_EQ(ReplayPageTable[1].rect[7], 3);
-  EXPECT_EQ(ReplayPageTable[0].voice[0], -1);
+  EXPECT_EQ(ReplayPageTable[0].voice[0], -1);  // page 10 played no voice
+  EXPECT_EQ(ReplayPageTable[1].voice[2], 12);
+  EXPECT_EQ(ReplayPageTable[1].voice[3], 80);
   EXPECT_EQ(ReplayPageTable[2].rect[0], 0);  // page 12 does not continue 11
   EXPECT_EQ(MsgWin[1].id, 62);
   EXPECT_EQ(MsgWin[1].cursorX, 9);

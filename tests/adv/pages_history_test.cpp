@@ -20,6 +20,8 @@
 #include "script/cobj.h"
 #include "script/vm.h"
 #include "support/fs_fixtures.h"
+#include "text/msgwin.h"
+#include "text/speaker.h"
 #include "text/txtout.h"
 
 namespace {
@@ -173,6 +175,36 @@ TEST_F(History, StateBlockTakesAndGivesBackHistoryAndPageWords) {
   StateHooks.pageRestore(b);
   EXPECT_EQ(HistoryList.count, 3);
   delete b;
+}
+
+TEST_F(History, PageStartsResetTheSpeakerWords) {
+  PageFlagTable[3] = PAGE_CONTINUES;
+  struct Case {
+    int32_t page, before, want;
+  } cases[] = {{2, 0x62, 1}, {3, 0x62, 0x12}, {3, 0xF3, 0x13}};
+  for (const Case& c : cases) {
+    PageNameFlags = c.before;
+    PageVoiceTaken = 1;
+    NameIndent = {4, 5};
+    RunCmd(cmdIPageStart, {c.page});
+    EXPECT_EQ(PageNameFlags, c.want) << c.page;
+    EXPECT_EQ(PageVoiceTaken, 0);
+    EXPECT_EQ(NameIndent.x, c.page == 3 ? 4 : 0);
+  }
+  // Also during a replay, where nothing else of the page start happens.
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = COBJ_SYSTEM;
+  PageVoiceTaken = 1;
+  OpenPageKey = -1;
+  RunCmd(cmdIPageStart, {2});
+  EXPECT_EQ(PageVoiceTaken, 0);
+  EXPECT_EQ(OpenPageKey, -1);
+  EngineModeWord &= ~static_cast<uint32_t>(MODE_REPLAY);
+  PageVoiceTaken = 1;
+  PageNameFlags = 0x40;
+  RunCmd(cmdIPageReset, {});
+  EXPECT_EQ(PageNameFlags, 1);
+  EXPECT_EQ(PageVoiceTaken, 0);
 }
 
 TEST_F(History, OptionsAreColouredByWhatIsKnownOfThem) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adv/gblsave.h"
+#include "adv/history.h"
 #include "gfx/imgcache.h"
 #include "gfx/imgload.h"
 #include "gfx/surface.h"
@@ -468,8 +469,9 @@ TEST_F(Voices, PlaysByNameAndThePageKeepsTheFirst) {
   Esc(cmdMsgVoice, {0, 16, 1, 1, 1, 1});
   EXPECT_EQ(PageVoice.slot, 2);
   EXPECT_EQ(PageVoice.volume, 81);
-  Esc(cmdMsgVoice, {0x100001, 0, 5, 5, 5, 5});  // a replay page: none yet
+  Esc(cmdMsgVoice, {0x100001, 0, 5, 5, 5, 5});  // a replay page's kept voice
   EXPECT_EQ(PageVoice.slot, 2);
+  EXPECT_EQ(ReplayPageTable[1].voice[0], 5);
 }
 
 TEST_F(Voices, SkipAutoAndTheVoiceFlagPlayNothing) {
