@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adv/gblsave.h"
+#include "adv/pageindex.h"
 #include "adv/slotsave.h"
 #include "adv/stateblock.h"
 #include "fs/archive.h"
@@ -247,6 +248,25 @@ void stateBlocks() {
   put("stateblock", "composite", std::vector<uint8_t>(raw, raw + sizeof b));
 }
 
+// Page index files for the fuzz target's script (page 1 at cell 0, page 2
+// with flags 1 at cell 3): a true one, and a stale one whose offsets point
+// between the pages and past the code.
+void pageIndexes() {
+  std::vector<uint8_t> bytes(PAGE_INFO_BYTES, 0);
+  auto word = [&](size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
+  constexpr size_t keys = 8, offsets = keys + 4 * PAGE_IDS, flags = offsets + 4 * PAGE_IDS;
+  word(0, 0x20261219);
+  word(keys + 4 * 1, 1);
+  word(keys + 4 * 2, 1);
+  word(offsets + 4 * 2, 3 * sizeof(ScrCode));
+  word(flags + 4 * 2, 1);
+  put("pageinfo", "story", bytes);
+  word(offsets + 4 * 1, 8);
+  word(offsets + 4 * 2, 4096);
+  word(keys + 4 * (PAGE_IDS - 1), 1);
+  put("pageinfo", "stale", bytes);
+}
+
 void saves() {
   FSscrambleStartup();
   GlobalSaveRecord g{};
@@ -279,6 +299,7 @@ int main(int argc, char** argv) {
   stateBlocks();
   plans();
   saves();
+  pageIndexes();
   recordTables();
   stands();
   std::printf("%d seeds written under %s\n", gCount, gRoot.string().c_str());
