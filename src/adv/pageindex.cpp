@@ -112,19 +112,22 @@ void PageIndexHook() { StateHooks.pageLookup = hookLookup; }
 
 int32_t PageLookup(int32_t slot, int32_t pageId, uint32_t* flags) {
   if (!PageIdValid(pageId) || PageIndex.fileKey[pageId] == 0) return -1;
-  const uint32_t offset = PageIndex.codeOffset[pageId];
+  if (!PageStartAt(slot, PageIndex.codeOffset[pageId], pageId)) return -1;
+  if (flags) *flags = PageFlagTable[pageId];
+  return static_cast<int32_t>(PageIndex.codeOffset[pageId]);
+}
+
+int PageStartAt(int32_t slot, uint32_t offset, int32_t pageId) {
   uint32_t count = 0;
   const ScrCode* code = ScrSlotCode(slot, &count);
-  if (!code || offset % sizeof(ScrCode) != 0) return -1;
+  if (!code || offset % sizeof(ScrCode) != 0) return 0;
   const uint32_t i = offset / sizeof(ScrCode);
-  if (i >= count || !(code[i].opcode & OP_OPERAND) || static_cast<int32_t>(code[i].value) != pageId) return -1;
+  if (i >= count || !(code[i].opcode & OP_OPERAND) || static_cast<int32_t>(code[i].value) != pageId) return 0;
   const int32_t opcode = pageStartOpcode();
   const bool one = i + 1 < count && code[i + 1].opcode == opcode && code[i + 1].argCount != 2;
   const bool two = i + 2 < count && (code[i + 1].opcode & OP_OPERAND) && code[i + 2].opcode == opcode &&
                    code[i + 2].argCount == 2;
-  if (!one && !two) return -1;
-  if (flags) *flags = PageFlagTable[pageId];
-  return static_cast<int32_t>(offset);
+  return one || two ? 1 : 0;
 }
 
 int PageReadTest(int32_t pageId) {

@@ -46,6 +46,9 @@ int PageIndexApply(const uint8_t* data, size_t size);
 // IPageStart of this id begins (a stale index file sends nothing astray).
 // flags (may be null) receives the page's flags on success.
 int32_t PageLookup(int32_t slot, int32_t pageId, uint32_t* flags);
+// 1 when an IPageStart of the page id begins at that byte offset of a
+// loaded slot's code.
+int PageStartAt(int32_t slot, uint32_t offset, int32_t pageId);
 // The page's read bit (0 for ids outside the tables).
 int PageReadTest(int32_t pageId);
 // Sets the read bit; on a change from 0 to 1 the global save is written.

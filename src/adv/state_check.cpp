@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "adv/history.h"
+#include "adv/pageindex.h"
 #include "adv/reglists.h"
 #include "adv/state_internal.h"
 #include "adv/statehooks.h"
@@ -100,8 +101,11 @@ const ScrCode* StateHeadPage(const StateBlock* b, int32_t slot) {
       --key;
       found = StateHooks.pageLookup(slot, key, &flags);
     }
-    // A page the index does not know restarts at the saved offset.
+    // A page the index does not know restarts at the saved offset, but only
+    // where that page really starts in this script: a page opened by
+    // another script's task must not send the system task astray.
     if (found >= 0) offset = static_cast<uint32_t>(found);
+    else if (!PageStartAt(slot, offset, PageKeyId(static_cast<uint32_t>(b->openPageKey)))) return nullptr;
   }
   return ScrSlotCodeAt(slot, offset);
 }

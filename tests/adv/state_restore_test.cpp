@@ -226,9 +226,11 @@ TEST_F(StateRestoreTest, AContinuationPageRestartsAtItsHeadPage) {
   StateHooks.pageLookup = PageLookup;
   ASSERT_EQ(StateRestore(&GameState), 1);
   EXPECT_EQ(CObjGet(COBJ_SYSTEM)->taskPC, 8u * 16);
-  GameState.openPageKey = 9;  // unknown to the index: the saved offset
-  ASSERT_EQ(StateRestore(&GameState), 1);
-  EXPECT_EQ(CObjGet(COBJ_SYSTEM)->taskPC, 8u * 12);
+  // Unknown to the index, page 9 could restart only where its IPageStart
+  // stands at the saved offset; the script has none there.
+  GameState.openPageKey = 9;
+  EXPECT_EQ(StateRestore(&GameState), 0);
+  EXPECT_EQ(CObjGet(COBJ_SYSTEM)->taskPC, 8u * 16);
 }
 
 // A digest of the live tables a restore changes.
