@@ -16,6 +16,9 @@ namespace {
 constexpr int kContexts = 8;
 constexpr int kPicture = 60, kHit = 61;
 
+// A 64x32 picture of one colour with a cell table of one whole-picture cell,
+// as a menu's pictures have, so the step's and the hit tests' cell
+// applications do their work.
 void Fill(int n, uint32_t argb) {
   DXGLcreateSurfNo(n, 64, 32, SURF_HEAP);
   SurfRec* s = DXGLsurf(n);
@@ -23,6 +26,10 @@ void Fill(int n, uint32_t argb) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 64; ++x) std::memcpy(p + y * s->pitch + x * 4, &argb, 4);
   DXGLlockSurf(s, 0);
+  CellRect cell{};
+  cell.width = 64;
+  cell.height = 32;
+  DXGLsetCells(n, &cell, 1, 1);
 }
 
 void Build() {
