@@ -20,6 +20,7 @@ enum : int32_t { WARP_CELL = 16, WARP_MAX_CELLS = 255 };
 struct Axis {
   int64_t p, ad;
   int32_t sign;
+  Axis() : p(0), ad(0), sign(1) {}
   Axis(int64_t from, int64_t to) : p(from), ad(to >= from ? to - from : from - to), sign(to >= from ? 1 : -1) {}
   int64_t at(int64_t k) const { return p + sign * ((k * ad) >> 4); }
 };
@@ -86,6 +87,9 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
 
   // Source positions of the column lines on the current scanline.
   int64_t lineX[WARP_MAX_CELLS + 1], lineY[WARP_MAX_CELLS + 1];
+  // The column lines' walks down the current row of cells, set once a row.
+  Axis downX[WARP_MAX_CELLS + 1] = {}, downY[WARP_MAX_CELLS + 1] = {};
+  int64_t downRow = -1;
   // The samples of one scanline, drawn in runs of pixels that lie inside the
   // source rectangle by the row kernels. When source and destination share
   // pixels each sample is drawn at once, so that it sees earlier writes.
@@ -106,10 +110,16 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
   constexpr int64_t kNearStep = int64_t{1} << 26;
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
+    if (j != downRow) {
+      for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
+        downX[i] = Axis(nodeX(i, j), nodeX(i, j + 1));
+        downY[i] = Axis(nodeY(i, j), nodeY(i, j + 1));
+      }
+      downRow = j;
+    }
     for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
-      const int64_t xa = nodeX(i, j), ya = nodeY(i, j);
-      lineX[i] = Axis(xa, nodeX(i, j + 1)).at(v);
-      lineY[i] = Axis(ya, nodeY(i, j + 1)).at(v);
+      lineX[i] = downX[i].at(v);
+      lineY[i] = downY[i].at(v);
     }
     uint32_t* drow = BLTpixel(dst, x0, y);
     int64_t run = 0;  // samples gathered since the last pixel outside
