@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,43 @@ TEST_F(FullScreenX11, AnotherWindowTakingTheFocusReturnsToTheWindow) {
   const xtest::XWin other = x_.MapOtherWindow();
   ASSERT_TRUE(x_.Xdotool({"windowactivate", "--sync", std::to_string(other)}));
   EXPECT_TRUE(xtest::WaitUntil([&] { return Windowed(Geo()); }, kSwitchTime)) << "full screen stayed behind another window";
+}
+
+// The sample game's movie in a real window and then in full screen: the
+// right button starts it, and the clip's colours show where the movie lies
+// (its player thread and the event pump draw it over the still picture).
+TEST_F(FullScreenX11, AMovieShowsInTheWindowAndInFullScreen) {
+  OPEN_OR_LEAVE(true);
+  // The clip's three colours, then the mix's base and insert.
+  const auto clipAt = [&](int x, int y) {
+    const uint32_t p = x_.RootPixel(x, y);
+    for (uint32_t c : {0xE06020u, 0x20A0A0u, 0x8040C0u, 0x203080u, 0x888860u}) {
+      bool near = true;
+      for (int shift : {0, 8, 16})
+        near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((c >> shift) & 0xFF)) < 30;
+      if (near) return true;
+    }
+    return false;
+  };
+  Geometry g = Geo();
+  ASSERT_TRUE(x_.Xdotool({"mousemove", std::to_string(g.x + 400), std::to_string(g.y + 300)}));
+  // After the start-up's input-latch clearing; held for a few steps, so
+  // that a step sees the button down.
+  sleep(3);
+  ASSERT_TRUE(x_.Xdotool({"windowfocus", std::to_string(window_)}));
+  ASSERT_TRUE(x_.Xdotool({"mousedown", "3"}));
+  usleep(200000);
+  ASSERT_TRUE(x_.Xdotool({"mouseup", "3"}));
+  EXPECT_TRUE(xtest::WaitUntil([&] { return clipAt(g.x + 656, g.y + 112); }, kSwitchTime))
+      << "no movie in the window: " << std::hex << x_.RootPixel(g.x + 656, g.y + 112) << std::dec << " at " << g.x
+      << "," << g.y;
+  ASSERT_NO_FATAL_FAILURE(AltEnter());
+  ASSERT_TRUE(xtest::WaitUntil([&] { return Covers(Geo()); }, kSwitchTime)) << "full screen did not come";
+  // The picture scaled to the display's height, centred.
+  const int band = (kDisplayW - kDisplayH * WIN_PICTURE_WIDTH / WIN_PICTURE_HEIGHT) / 2;
+  EXPECT_TRUE(xtest::WaitUntil([&] { return clipAt(band + 656 * kDisplayH / 600, 112 * kDisplayH / 600); },
+                               kSwitchTime))
+      << "no movie in full screen";
 }
 
 // A start in full screen, through the SDL backend itself: the focus churn of
