@@ -80,6 +80,10 @@ void FontClearConfig();
 
 // The font of a style: its entry's normal or double font, 0 when none.
 int FontOfStyle(int style, int doubleSize);
+// The size row (height, width) of the font a style draws with: 1 when the
+// style's entry holds a font made within its row's size, else 0 and nothing
+// written.
+int FontSizeOfStyle(int style, int32_t* height, int32_t* width);
 // The font for styles without one: the first listed face at 16 x 8
 // (32 x 16 doubled), made with the table; 0 when no face is listed.
 int FontDefault(int doubleSize);

@@ -198,6 +198,16 @@ int FontOfStyle(int style, int doubleSize) {
   return doubleSize ? e.doubleFont : e.normalFont;
 }
 
+int FontSizeOfStyle(int style, int32_t* height, int32_t* width) {
+  if (!FontOfStyle(style, 0)) return 0;
+  // A row changed since the build may lie outside what a font is made at.
+  const FontSizeRec& row = FontSizeRow[StyleFontMap[style].size];
+  if (row.height < 1 || row.height > kMaxNormalHeight || row.width < 1 || 2 * int64_t{row.width} >= 1024) return 0;
+  *height = row.height;
+  *width = row.width;
+  return 1;
+}
+
 int FontDefault(int doubleSize) { return gDefaultFonts[doubleSize ? 1 : 0]; }
 
 int32_t FontSetSupplier(int set) {

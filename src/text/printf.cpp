@@ -12,6 +12,7 @@
 #include "script/cobj.h"
 #include "script/interp.h"
 #include "script/vm.h"
+#include "text/font.h"
 #include "text/msgwin.h"
 #include "text/text.h"
 #include "text/txtchar.h"
@@ -239,6 +240,17 @@ void OutLine(MsgWinRec* w, const CObj* o, SurfRec* sr, const std::u16string& lin
 int CharUnits(const char* p) { return SjisIsLead(*p) && p[1] ? 2 : 1; }
 int CharUnits(const char16_t* p) { return (*p & 0xFC00) == 0xD800 && p[1] ? 2 : 1; }
 
+// The pitch and line height that negative sizes stand for: the size row of
+// the font the style draws with, else the style's built-in row. A row's
+// width is a half-width character's, so the pitch (a full-width
+// character's advance) is twice it.
+void StyleSizes(int32_t style, int32_t* pitch, int32_t* lineHeight) {
+  int32_t height = StyleSizeTable[style][0], width = StyleSizeTable[style][1];
+  FontSizeOfStyle(style, &height, &width);
+  *pitch = 2 * width;
+  *lineHeight = height;
+}
+
 template <typename Ch>
 void PrintDraw(const TxtPrintBox& b, const Ch* text) {
   if (!text || b.width <= 0 || b.height <= 0 || b.width > SURF_MAX_SIDE || b.height > SURF_MAX_SIDE) return;
@@ -269,8 +281,10 @@ void PrintDraw(const TxtPrintBox& b, const Ch* text) {
   w.cursorX = (NameIndent.x + ReplayTextOffset.x + b.textX) * f;
   w.cursorY = (NameIndent.y + ReplayTextOffset.y + b.textY) * f;
   w.style = MsgStyleRule(b.style);
-  w.pitch = b.pitch >= 0 ? b.pitch : StyleSizeTable[w.style][1];
-  w.lineHeight = b.lineHeight >= 0 ? b.lineHeight : StyleSizeTable[w.style][0];
+  int32_t stylePitch, styleLineHeight;
+  StyleSizes(w.style, &stylePitch, &styleLineHeight);
+  w.pitch = b.pitch >= 0 ? b.pitch : stylePitch;
+  w.lineHeight = b.lineHeight >= 0 ? b.lineHeight : styleLineHeight;
   const bool shadow = b.shadowFirst >= 0 && b.shadowLast >= 0 && b.shadowLast >= b.shadowFirst;
   w.curText = TextAttr{b.textColour, b.backColour, b.shadowColour, 0, 0, b.shadowFirst, b.shadowLast};
   w.winFlags = shadow ? 1 : 0;

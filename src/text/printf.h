@@ -19,7 +19,7 @@ struct TxtPrintBox {
   int32_t width, height;  // drawing area, screen pixels
   int32_t viaObject;      // non-zero: copy through the cell record
   int32_t style;          // style rule against the text-size setting
-  int32_t pitch, lineHeight;  // negative: the style's sizes
+  int32_t pitch, lineHeight;  // negative: the sizes of the style's font
   int32_t smooth;             // non-zero: draw at twice the size and reduce
   int32_t textColour, shadowFirst, shadowLast, shadowColour, backColour;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -275,4 +276,53 @@ TEST_F(TextPrint, SPrintfTakesItsOperandsInOrder) {
   EXPECT_GE(ink.top, 30);
   EXPECT_LE(ink.right, 20 + PageTextRects.endX);
   EXPECT_EQ(PageTextRects.endX, 3 * 8);  // "7/9": three half-width cells of pitch 16
+}
+
+TEST_F(TextPrint, NegativeSizesAreThoseOfTheStylesFont) {
+  // Style 3 draws with a 16 x 8 font although its built-in row is 8 x 4;
+  // style 18 has no font of its own and keeps its row, 24 x 12.
+  const FontSetRec set0 = FontSetConfig[0];
+  const FontSizeRec size1 = FontSizeRow[1];
+  const StyleFontRec style3 = StyleFontMap[3], style18 = StyleFontMap[18];
+  FontSetConfig[0].enable = 1;
+  std::strcpy(FontSetConfig[0].candidates[0], "Fake");
+  FontSizeRow[1] = FontSizeRec{16, 8, {400}};
+  StyleFontMap[3] = StyleFontRec{0, 1};
+  StyleFontMap[18] = StyleFontRec{-1, -1};
+  FontBuildTable();
+
+  struct Case {
+    int32_t style, pitch, lineHeight;
+  } cases[] = {{3, 16, 16}, {18, 24, 24}};
+  const char* text = "A\x82\xa0\x82\xa2\nB";  // a half-width letter, two full-width ones, a second line
+  for (const Case& c : cases)
+    for (int smooth : {0, 1}) {
+      for (int s : {kA, kB}) DXGLfillRect(s, nullptr, kBack);
+      TxtPrintBox box = Box(kA, smooth, smooth);
+      box.style = c.style, box.pitch = -1, box.lineHeight = -1;
+      TxtPrintDraw(box, text);
+      const TextRects byStyle = PageTextRects;
+      box.target = kB, box.pitch = c.pitch, box.lineHeight = c.lineHeight;
+      TxtPrintDraw(box, text);
+      EXPECT_EQ(std::memcmp(&byStyle, &PageTextRects, sizeof byStyle), 0) << c.style << " " << smooth;
+      EXPECT_EQ(byStyle.endBottom, 2 * c.lineHeight) << c.style << " " << smooth;
+      EXPECT_EQ(byStyle.right, (c.pitch + 1) / 2 + c.pitch * 2) << c.style << " " << smooth;
+      int differ = 0;
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) differ += Px(kA, x, y) != Px(kB, x, y);
+      EXPECT_EQ(differ, 0) << c.style << " " << smooth;
+      EXPECT_GT(Ink(kA).right, Ink(kA).left);
+    }
+  // A size row changed after the build to a width no font is made at: the
+  // built-in row (8 x 4) again.
+  FontSizeRow[1].width = INT32_MAX;
+  TxtPrintBox box = Box(kA, 0, 0);
+  box.style = 3, box.pitch = -1, box.lineHeight = -1;
+  TxtPrintDraw(box, "\x82\xa0");
+  EXPECT_EQ(PageTextRects.endX, 8);
+  EXPECT_EQ(PageTextRects.endBottom, 8);
+
+  FontSetConfig[0] = set0;
+  FontSizeRow[1] = size1;
+  StyleFontMap[3] = style3, StyleFontMap[18] = style18;
 }
