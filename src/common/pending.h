@@ -8,8 +8,8 @@
 // X(name, module that will provide it)
 #pragma once
 
-#define VLMR_PENDING_PIECES(X) \
-  X("\\Face(: a plate on an open page that does not continue another resets the smoothing (no page is open before the page flow opens them)", "text")
+// (empty: every piece is built)
+#define VLMR_PENDING_PIECES(X)
 
 // 1 when the named piece is still on the list.
 int PendingIsListed(const char* name);

@@ -4,6 +4,8 @@
 // \PageKind( set the page words that choose faces and name lines.
 #include <cstdio>
 
+#include "adv/history.h"
+#include "adv/pageindex.h"
 #include "gfx/imgload.h"
 #include "gfx/surface.h"
 #include "script/args.h"
@@ -164,8 +166,9 @@ void escFace(VMargs* a) {
   const int32_t id = character ? character : expression;
   const int32_t plateFlags = FaceSlotWord(w, PLATE_FLAGS, s);
   if (Known(id) && (plateFlags & 0x80) && (namePlate[id] & 0x80)) {
-    // A page opened by the page flow would take the smoothing setting here;
-    // until pages are open (no open page key) there is none.
+    // A plate on a fresh page (not a continuation) starts it with the
+    // smoothing setting, as a message end does.
+    if (OpenPageKey != -1 && !(PageOpenFlags() & PAGE_CONTINUES)) SmoothOffNow = SmoothOffSetting;
     int32_t flags = 16 + s;
     if (plateFlags & 0x40) flags += 0x1000000;
     else if (plateFlags & 0x20) flags += 0x2000000;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "adv/history.h"
+#include "adv/pageindex.h"
 #include "gfx/render_cursor.h"
 #include "gfx/surface.h"
 #include "input/input.h"
@@ -191,4 +193,48 @@ TEST_F(PageWait, CursorPlacedAndCollected) {
   DXGLreleaseSurfNo(998);
   DXGLreleaseSurfNo(999);
   CursorKindMap[1] = 0;
+}
+
+TEST_F(PageWait, CursorKindFromTheOpenPagesFlags) {
+  struct Case {
+    int32_t openKey;
+    uint32_t flags;
+    int32_t kind;
+  } const cases[] = {
+      {9, 0x0000, 0},
+      {9, 0x0A01, 10},              // bits 8 to 11 only
+      {(3 << 28) | 9, 0xF300, 3},   // the key's context is not the id
+      {-1, 0x0500, 0},              // no page open
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.openKey << " " << c.flags);
+    OpenPageKey = c.openKey;
+    PageFlagTable[9] = c.flags;
+    w->pageWait = 0, w->waitCursorKind = -1;
+    ActionState.slowRepeat = 0;
+    EXPECT_EQ(Step(escPageWait), 0x201u);
+    EXPECT_EQ(w->waitCursorKind, c.kind);
+  }
+  OpenPageKey = -1;
+  PageFlagTable[9] = 0;
+}
+
+TEST_F(PageWait, AReplayNeverWaitsWhateverPageItShows) {
+  EngineModeWord |= MODE_REPLAY;
+  ReplayTask = COBJ_SYSTEM;
+  // A target that the replay has not reached is still the replay.
+  ReplayState.target = 4;
+  HistoryList.replayOffset = 0;
+  w->pageWait = 1, w->waitHeld = 1;
+  EXPECT_EQ(Step(escPageWait), 0u);
+  EXPECT_EQ(w->pageWait, 0);
+  EXPECT_EQ(w->waitHeld, 0);
+  // Another task's page wait during the replay waits as usual.
+  ReplayTask = COBJ_SYSTEM + 1;
+  ActionState.slowRepeat = 0;
+  EXPECT_EQ(Step(escPageWait), 0x201u);
+  EXPECT_EQ(w->pageWait, 1);
+  ReplayTask = -1;
+  ReplayState.target = -1;
+  EngineModeWord &= ~MODE_REPLAY;
 }

@@ -8,6 +8,7 @@
 
 #include "adv/gblsave.h"
 #include "adv/history.h"
+#include "adv/pageindex.h"
 #include "gfx/imgcache.h"
 #include "gfx/imgload.h"
 #include "gfx/surface.h"
@@ -372,6 +373,33 @@ TEST_F(Faces, PlateClearedAndNamedWithTheFace) {
   OpenRects();
   Esc(escFace, {3, 0});
   EXPECT_EQ(MsgTextRects.left, 100 + 20);
+}
+
+TEST_F(Faces, APlateOnAFreshOpenPageTakesTheSmoothingSetting) {
+  namePlate[3] = 0x80;
+  SetName(3, 0, kOne);
+  struct Case {
+    int32_t openKey;
+    uint32_t flags;
+    int32_t plateFlags;
+    int32_t smoothAfter;
+  } const cases[] = {
+      {(2 << 28) | 7, 0x200, 0x80, 1},  // a page of its own, any context
+      {7, PAGE_CONTINUES, 0x80, 0},     // a continuation keeps the page's smoothing
+      {-1, 0, 0x80, 0},                 // no page open
+      {7, 0, 0x00, 0},                  // no plate drawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.openKey << " " << c.flags << " " << c.plateFlags);
+    OpenPageKey = c.openKey;
+    PageFlagTable[7] = c.flags;
+    FaceSlotWord(w, PLATE_FLAGS, 1) = c.plateFlags;
+    SmoothOffSetting = 1, SmoothOffNow = 0;
+    Esc(escFace, {3, 0});
+    EXPECT_EQ(SmoothOffNow, c.smoothAfter);
+  }
+  OpenPageKey = -1;
+  PageFlagTable[7] = 0;
 }
 
 TEST_F(Speakers, FaceConvPageKindAndFaceModeWords) {
