@@ -1,0 +1,48 @@
+// The sample game's quick save and quick load, run headless: Backspace
+// pushes the scene into the ring of recent states, Shift and Backspace
+// load it back, and the variables
+// printed at exit are the saved ones.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "support/runner_vars.h"
+
+namespace {
+const std::string kRunner = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr-run";
+
+// Right moves the panel (variable 110) 4 pixels a step from 100; Backspace
+// at step 60 saves, Right moves it on, and Shift and Backspace at step 120
+// load when asked.
+std::map<int, int> QuickRun(bool load) {
+  SampleGameCopy game(std::string(VLMR_BINARY_DIR) + "/demo");
+  const std::string input = (game.path() / "input.txt").string();
+  std::ofstream out(input);
+  out << "10 key down 0xCD\n40 key up 0xCD\n60 key down 0x0E\n62 key up 0x0E\n"
+      << "70 key down 0xCD\n100 key up 0xCD\n";
+  if (load) out << "118 key down 0x2A\n120 key down 0x0E\n122 key up 0x0E\n124 key up 0x2A\n";
+  out.close();
+  const std::string log = (game.path() / "run.log").string();
+  std::map<int, int> v = RunnerVars(kRunner + " --frames 200 --input " + input + " --log " + log +
+                                    " --vars 20-472 " + game.path().string());
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+  return v;
+}
+}  // namespace
+
+TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
+  const std::map<int, int> kept = QuickRun(false), loaded = QuickRun(true);
+  ASSERT_FALSE(kept.empty());
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_EQ(kept.at(110), 340);    // moved twice
+  EXPECT_EQ(loaded.at(110), 220);  // where it stood at the save
+  EXPECT_EQ(loaded.at(472), 1);    // one push, not repeated where the load resumed
+  EXPECT_EQ(kept.at(472), 1);
+  // The whole game went back: the step counter lost the steps between
+  // the save and the load.
+  EXPECT_EQ(loaded.at(22), kept.at(22) - 60);
+}
