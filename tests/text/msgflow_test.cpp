@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "adv/history.h"
 #include "gfx/surface.h"
 #include "input/input.h"
+#include "input/modeword.h"
 #include "script/args.h"
 #include "script/cobj.h"
 #include "script/vm.h"
@@ -210,4 +212,27 @@ TEST_F(MsgFlow, EndClearsAroundThePlateAndResets) {
   EXPECT_EQ(Pixel(10, 9), 0x00FF00u);
   EXPECT_EQ(Pixel(63, 63), 0x00FF00u);
   EXPECT_EQ(SmoothOffNow, 1);
+}
+
+TEST_F(MsgFlow, EndInTheReplayTaskClearsTheWholeSurface) {
+  cell->srcW = 20, cell->srcH = 20;
+  w->faceSlots[110 - 70] = 2, w->faceSlots[112 - 70] = 3, w->faceSlots[114 - 70] = 4,
+  w->faceSlots[116 - 70] = 2;
+  EngineModeWord |= MODE_REPLAY;
+  // The replay has not reached its target page: still the replay task's end.
+  ReplayState.target = 3;
+  HistoryList.replayOffset = 0;
+  for (int32_t task : {COBJ_SYSTEM, COBJ_SYSTEM + 1}) {
+    SCOPED_TRACE(task);
+    ReplayTask = task;
+    DXGLfillRect(60, nullptr, 0x123456);
+    Esc(escEnd, {});
+    const bool replay = task == COBJ_SYSTEM;
+    EXPECT_EQ(Pixel(2, 3), replay ? 0x00FF00u : 0x123456u) << "the plate";
+    EXPECT_EQ(Pixel(40, 40), replay ? 0x00FF00u : 0x123456u) << "past the text area";
+    EXPECT_EQ(Pixel(8, 8), 0x00FF00u);
+  }
+  ReplayTask = -1;
+  ReplayState.target = -1;
+  EngineModeWord &= ~MODE_REPLAY;
 }
