@@ -4,10 +4,14 @@
 // printed at exit are the saved ones.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "gfx/png.h"
 #include "support/runner_vars.h"
 
 namespace {
@@ -16,7 +20,7 @@ const std::string kRunner = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr
 // Right moves the panel (variable 110) 4 pixels a step from 100; Backspace
 // at step 60 saves, Right moves it on, and Shift and Backspace at step 120
 // load when asked.
-std::map<int, int> QuickRun(bool load) {
+std::map<int, int> QuickRun(bool load, uint32_t* sky) {
   SampleGameCopy game(std::string(VLMR_BINARY_DIR) + "/demo");
   const std::string input = (game.path() / "input.txt").string();
   std::ofstream out(input);
@@ -26,16 +30,24 @@ std::map<int, int> QuickRun(bool load) {
   out.close();
   const std::string log = (game.path() / "run.log").string();
   std::map<int, int> v = RunnerVars(kRunner + " --frames 200 --input " + input + " --log " + log +
-                                    " --vars 20-472 " + game.path().string());
+                                    " --shot 150:" + (game.path() / "shot.png").string() + " --vars 20-472 " +
+                                    game.path().string());
   std::ifstream in(log);
   std::string line;
   while (std::getline(in, line)) EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+  std::ifstream png((game.path() / "shot.png").string(), std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  std::vector<uint32_t> px(800 * 600);
+  *sky = PNGdecode(reinterpret_cast<uint8_t*>(px.data()), 4, 800 * 4, 800, 600, bytes.data(), bytes.size()) == 1
+             ? px[20 * 800 + 400] & 0xFFFFFF
+             : 0;
   return v;
 }
 }  // namespace
 
 TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
-  const std::map<int, int> kept = QuickRun(false), loaded = QuickRun(true);
+  uint32_t keptSky = 0, loadedSky = 0;
+  const std::map<int, int> kept = QuickRun(false, &keptSky), loaded = QuickRun(true, &loadedSky);
   ASSERT_FALSE(kept.empty());
   ASSERT_FALSE(loaded.empty());
   EXPECT_EQ(kept.at(110), 340);    // moved twice
@@ -45,4 +57,7 @@ TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
   // The whole game went back: the step counter lost the steps between
   // the save and the load.
   EXPECT_EQ(loaded.at(22), kept.at(22) - 60);
+  // The evening scene is kept through the load: its sky still shows.
+  EXPECT_NE(keptSky, 0u);
+  EXPECT_NE(loadedSky, 0u);
 }
