@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/hl_audio.h"
@@ -94,11 +96,25 @@ size_t Threads() {
   return n;
 }
 
+// The thread count once it has held for 50 ms (at most 5 s): a thread that
+// was told to end may take a while to leave on a loaded machine.
+size_t SettledThreads() {
+  size_t n = Threads();
+  int held = 0;
+  for (int i = 0; i < 500 && held < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const size_t now = Threads();
+    held = now == n ? held + 1 : 0;
+    n = now;
+  }
+  return n;
+}
+
 // Sequences that must neither hang nor leave a thread behind.
 TEST_F(Streams, NoSequenceHangs) {
   OGGsysTerm();
   DSLrelease();
-  const size_t before = Threads();
+  const size_t before = SettledThreads();
   ASSERT_EQ(DSLcreate(0x800), 1);
   ASSERT_EQ(OGGsysInit(), 1);
   // Stop while the decoder waits for a free segment (the stream is far ahead).
@@ -132,7 +148,7 @@ TEST_F(Streams, NoSequenceHangs) {
   OGGsysTerm();
   DSLrelease();
   HLadvanceClock(100);
-  EXPECT_EQ(Threads(), before);
+  EXPECT_EQ(SettledThreads(), before);
   ASSERT_EQ(DSLcreate(0x800), 1);
   ASSERT_EQ(OGGsysInit(), 1);
 }
