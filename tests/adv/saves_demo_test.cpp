@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -60,4 +61,30 @@ TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
   // The evening scene is kept through the load: its sky still shows.
   EXPECT_NE(keptSky, 0u);
   EXPECT_NE(loadedSky, 0u);
+}
+
+// Tab saves slot 1 into the game folder; the next run shows the slot's
+// date and saved panel position at its start, and Shift and Tab load it.
+TEST(SavesDemo, ASlotSavedInOneRunLoadsInTheNext) {
+  SampleGameCopy game(std::string(VLMR_BINARY_DIR) + "/demo");
+  const std::string input = (game.path() / "input.txt").string();
+  std::ofstream(input) << "10 key down 0xCD\n40 key up 0xCD\n60 key down 0x0F\n62 key up 0x0F\n"
+                       << "70 key down 0xCD\n100 key up 0xCD\n";
+  const auto run = [&](int frames) {
+    return RunnerVars(kRunner + " --frames " + std::to_string(frames) + " --input " + input + " --vars 110-486 " +
+                      game.path().string());
+  };
+  const std::map<int, int> saved = run(120);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.at(110), 340);
+  EXPECT_TRUE(std::filesystem::is_regular_file(game.path() / "Save" / "VLMR_s01.dat"));
+  std::ofstream(input) << "20 key down 0x2A\n22 key down 0x0F\n24 key up 0x0F\n26 key up 0x2A\n";
+  const std::map<int, int> before = run(15);
+  const std::map<int, int> loaded = run(60);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_EQ(before.at(110), 100);  // a fresh start
+  EXPECT_NE(before.at(481), 0);    // the slot's month: a save is there
+  EXPECT_EQ(before.at(486), 220);  // its panel position, read without loading
+  EXPECT_EQ(loaded.at(110), 220);
 }
