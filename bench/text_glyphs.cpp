@@ -3,6 +3,8 @@
 // then cached, each beside FreeType's own hinted load and monochrome render
 // of the same glyphs at the same size, measured in the same iterations.
 #include <benchmark/benchmark.h>
+
+#include "bench_turns.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -87,24 +89,14 @@ void BM_GlyphsUncached(benchmark::State& state) {
   std::vector<uint32_t> pixels(kW * kH);
   Yardstick ft(height);
   if (!OpenGothic(height)) return state.SkipWithError("no IPAGothic");
-  double ours = 0, theirs = 0;
-  bool oursFirst = true;  // the two sides take turns at going first
-  for (auto _ : state) {
-    for (int side = 0; side < 2; ++side) {
-      const auto t0 = Clock::now();
-      if ((side == 0) == oursFirst) {
+  state.counters["ratio_to_freetype"] = BenchTakingTurns(
+      state,
+      [&] {
         const int font = PLATfontOpen(0, {height, height / 2, 0, 0, 0});  // a fresh font: an empty cache
         DrawAll(font, height, &pixels);
         PLATfontClose(font);
-        ours += Since(t0);
-      } else {
-        ft.Run();
-        theirs += Since(t0);
-      }
-    }
-    oursFirst = !oursFirst;
-  }
-  state.counters["ratio_to_freetype"] = theirs > 0 ? ours / theirs : 0;
+      },
+      [&] { ft.Run(); });
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Glyphs().size()));
   PLATfontShutdown();
 }

@@ -4,6 +4,8 @@
 // service in the same run; and a 1,023-byte run with the widest shadow.
 #include <benchmark/benchmark.h>
 
+#include "bench_turns.h"
+
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -92,28 +94,10 @@ void DrawDirect() {
   }
 }
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
 void BM_PageWithOutline(benchmark::State& state) {
   if (!SetUpWindow(7)) return state.SkipWithError("no IPAGothic");
   DrawPage();  // fills the glyph cache
-  double ours = 0, theirs = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    for (int side = 0; side < 2; ++side) {
-      const auto t0 = Clock::now();
-      if ((side == 0) == oursFirst) {
-        DrawPage();
-        ours += Since(t0);
-      } else {
-        DrawDirect();
-        theirs += Since(t0);
-      }
-    }
-    oursFirst = !oursFirst;
-  }
-  state.counters["ratio_to_font_service"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["ratio_to_font_service"] = BenchTakingTurns(state, DrawPage, DrawDirect);
   state.SetItemsProcessed(state.iterations() * kPerLine * kLines * 9);
   TearDownWindow();
 }

@@ -4,6 +4,8 @@
 // surface of twice the size and reduced by BLThalf, in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench_turns.h"
+
 #include <chrono>
 #include <cstring>
 
@@ -75,29 +77,11 @@ void OutAndHalve() {
   CurrentMsgWinCell = 0;
 }
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
 void BM_PrintfStatusSmoothed(benchmark::State& state) {
   if (!SetUp()) return state.SkipWithError("no IPAGothic");
   PrintStatus();  // fills the glyph cache
   OutAndHalve();
-  double ours = 0, theirs = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    for (int side = 0; side < 2; ++side) {
-      const auto t0 = Clock::now();
-      if ((side == 0) == oursFirst) {
-        PrintStatus();
-        ours += Since(t0);
-      } else {
-        OutAndHalve();
-        theirs += Since(t0);
-      }
-    }
-    oursFirst = !oursFirst;
-  }
-  state.counters["ratio_to_txtout_and_half"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["ratio_to_txtout_and_half"] = BenchTakingTurns(state, PrintStatus, OutAndHalve);
   TearDown();
 }
 
