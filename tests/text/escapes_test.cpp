@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/text_fixtures.h"
 #include "gfx/surface.h"
 #include "platform/font.h"
 #include "script/args.h"
@@ -47,15 +48,8 @@ class Escapes : public ::testing::Test {
   void SetUp() override {
     PLATfontUseFake(kFake, 1);
     FontBuildTable();
-    std::memset(MsgWin, 0, sizeof MsgWin);
-    task = CObjAlloc(COBJ_SYSTEM);
-    VM.curTask = task;
-    VM.curTaskIndex = COBJ_SYSTEM;
-    DXGLcreateSurfNo(60, 300, 100, 0);
-    CObj* cell = CObjAlloc(60);
-    cell->source = 60;
-    w = &MsgWin[0];
-    w->id = 60;
+    const TextScene scene = TextSceneMake(300, 100, 0);
+    task = scene.task, w = scene.win;
     w->style = 18, w->fontWidth = 12, w->fontHeight = 24, w->pitch = 24, w->lineHeight = 28;
     w->rubyStyle = 9, w->rubyPitch = 12, w->rubyLineHeight = 12;
     w->defText = w->curText = TextAttr{1, -1, 2, -1, -1, -1, 0};

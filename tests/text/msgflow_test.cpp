@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/text_fixtures.h"
 #include "adv/history.h"
 #include "gfx/surface.h"
 #include "input/input.h"
@@ -38,16 +39,9 @@ uint32_t Pixel(int x, int y) {
 class MsgFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(MsgWin, 0, sizeof MsgWin);
-    task = CObjAlloc(COBJ_SYSTEM);
-    VM.curTask = task;
-    VM.curTaskIndex = COBJ_SYSTEM;
-    DXGLcreateSurfNo(60, 64, 64, 0);
-    cell = CObjAlloc(60);
-    cell->source = 60;
+    const TextScene scene = TextSceneMake(64, 64, 0);
+    task = scene.task, cell = scene.cell, w = scene.win;
     cell->colourKey = 0x00FF00;
-    w = &MsgWin[0];
-    w->id = 60;
     w->originX = 4, w->originY = 6;
     w->lineHeight = 10;
     LastFace = {};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/text_fixtures.h"
 #include "gfx/surface.h"
 #include "input/modeword.h"
 #include "platform/font.h"
@@ -28,17 +29,10 @@ class TextOut : public ::testing::Test {
   void SetUp() override {
     PLATfontUseFake(kFake, 1);
     FontBuildTable();  // no sets: every style takes the default font
-    std::memset(MsgWin, 0, sizeof MsgWin);
     MsgTextRects = PageTextRects = TextRects{1 << 30, 1 << 30, -(1 << 30), -(1 << 30), 0, 1 << 30, 0, -(1 << 30)};
-    task = CObjAlloc(COBJ_SYSTEM);
-    VM.curTask = task;
-    VM.curTaskIndex = COBJ_SYSTEM;
-    DXGLcreateSurfNo(60, 200, 80, SURF_HEAP);
-    cell = CObjAlloc(60);
-    cell->source = 60;
+    const TextScene scene = TextSceneMake(200, 80, SURF_HEAP);
+    task = scene.task, cell = scene.cell, win = scene.win;
     cell->colourKey = 0x00FF00FF;
-    win = &MsgWin[0];
-    win->id = 60;
     win->pitch = 21;
     win->lineHeight = 20;
     win->curText = TextAttr{1, -1, 2, -1, -1, 0, 0};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/text_fixtures.h"
 #include "adv/gblsave.h"
 #include "adv/history.h"
 #include "adv/pageindex.h"
@@ -65,16 +66,9 @@ class Speakers : public ::testing::Test {
   void SetUp() override {
     PLATfontUseFake(kFake, 1);
     FontBuildTable();
-    std::memset(MsgWin, 0, sizeof MsgWin);
-    task = CObjAlloc(COBJ_SYSTEM);
-    VM.curTask = task;
-    VM.curTaskIndex = COBJ_SYSTEM;
-    DXGLcreateSurfNo(60, 300, 200, 0);
-    cell = CObjAlloc(60);
-    cell->source = 60;
+    const TextScene scene = TextSceneMake(300, 200, 0);
+    task = scene.task, cell = scene.cell, w = scene.win;
     cell->colourKey = 0x00FF00;
-    w = &MsgWin[0];
-    w->id = 60;
     CurrentMsgWin = w, CurrentMsgWinCell = 60;
     w->style = 18, w->fontWidth = 12, w->fontHeight = 24, w->pitch = 24, w->lineHeight = 28;
     w->rubyStyle = 9, w->rubyFontWidth = 6, w->rubyFontHeight = 12, w->rubyPitch = 12, w->rubyLineHeight = 12;
