@@ -71,7 +71,8 @@ int MovieTempRemove(const std::string& path);
 void MovieTempClear();
 int MovieTempCount();
 // Writes an image to a new temporary file "VLM<n in hex><ext>" in the
-// temporary folder (n from 1 up to 65,535) and lists it; "" on failure.
+// temporary folder (n from 1 up to 65,535) and lists it; "" on failure. An
+// extension of anything but up to eight letters and digits is left off.
 std::string MovieTempCopy(const void* data, size_t size, const char* ext);
 
 // Sets or clears the movie's suspension of drawing: held while any slot's

@@ -136,10 +136,19 @@ std::string MovieTempCopy(const void* data, size_t size, const char* ext) {
   if (MovieTempCount() >= MOVIE_TEMP_FILES) return std::string();
   const std::string folder = PLATtempFolder();
   if (folder.empty()) return std::string();
+  // The extension comes from the script's name: only letters and digits are
+  // kept, so no separator or ".." can take the copy out of the folder.
   std::string suffix;
   if (ext && *ext) {
     suffix = ".";
-    suffix += ext;
+    for (const char* c = ext; *c; ++c) {
+      const bool alnum = (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z');
+      if (!alnum || suffix.size() > 8) {
+        suffix.clear();
+        break;
+      }
+      suffix += *c;
+    }
   }
   for (unsigned n = 1; n <= 0xFFFF; ++n) {
     char name[16];

@@ -368,4 +368,24 @@ TEST_F(MovieSlotsTest, AFullListOfTemporaryFilesRefusesTheCopy) {
   EXPECT_EQ(TempFiles(), 1);
 }
 
+// The copy's extension is the movie's, unless it could make a path: then the
+// copy has none, and it still lands in the temporary folder.
+TEST_F(MovieSlotsTest, TheCopyKeepsOnlyAPlainExtension) {
+  const char data[] = "movie";
+  struct Case {
+    const char* ext;
+    const char* suffix;
+  } cases[] = {{"mpg", ".mpg"}, {"a/../../escape", ""}, {"..", ""}, {"dat\\x", ""}, {"toolongextension", ""}};
+  for (const Case& c : cases) {
+    const std::string path = MovieTempCopy(data, sizeof data, c.ext);
+    ASSERT_FALSE(path.empty()) << c.ext;
+    const std::filesystem::path made(path);
+    EXPECT_EQ(made.parent_path(), tmp) << c.ext;
+    EXPECT_EQ(made.extension().string(), c.suffix) << c.ext;
+    MovieTempRemove(path);
+    std::filesystem::remove(made);
+  }
+  EXPECT_EQ(TempFiles(), 0);
+}
+
 }  // namespace
