@@ -39,7 +39,7 @@ void SetMain(MsgWinRec* w, int32_t style, int32_t a, int32_t b, int32_t c, int32
   w->style = MsgStyleRule(style);
   w->fontWidth = MsgSizeRule(a, w->style, 0);
   w->fontHeight = MsgSizeRule(b, w->style, 1);
-  w->pitch = MsgSizeRule(c, w->style, 0);
+  w->pitch = MsgPitchRule(c, w->style);
   w->lineHeight = MsgSizeRule(d, w->style, 1);
 }
 
@@ -47,7 +47,7 @@ void SetRuby(MsgWinRec* w, int32_t style, int32_t a, int32_t b, int32_t c, int32
   w->rubyStyle = MsgStyleRule(style);
   w->rubyFontWidth = MsgSizeRule(a, w->rubyStyle, 0);
   w->rubyFontHeight = MsgSizeRule(b, w->rubyStyle, 1);
-  w->rubyPitch = MsgSizeRule(c, w->rubyStyle, 0);
+  w->rubyPitch = MsgPitchRule(c, w->rubyStyle);
   w->rubyLineHeight = MsgSizeRule(d, w->rubyStyle, 1);
 }
 
@@ -98,15 +98,15 @@ void escMdr(VMargs* a) {
 
 namespace {
 
-// \m and \mr: a colour and a style; the pitch and line height from the
-// style's row, explicit sizes not consulted.
+// \m and \mr: a colour and a style; the pitch and line height by the
+// rules from the style's row, explicit sizes not consulted.
 void ByRow(VMargs* a, int32_t* colourField, int32_t* styleField, int32_t* pitch, int32_t* lineHeight) {
   int32_t colour = *colourField, style = *styleField;
   VMgetInt(VMgetInt(a, &colour), &style);
   if (colour >= 0) *colourField = colour;
   *styleField = MsgStyleRule(style);
-  *pitch = StyleSizeTable[*styleField][1];
-  *lineHeight = StyleSizeTable[*styleField][0];
+  *pitch = MsgPitchRule(0, *styleField);
+  *lineHeight = MsgSizeRule(0, *styleField, 1);
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ void EndMessage(bool all) {
   w->style = MsgStyleRule(w->defStyle);
   w->fontWidth = MsgSizeRule(w->defFontWidth, w->style, 0);
   w->fontHeight = MsgSizeRule(w->defFontHeight, w->style, 1);
-  w->pitch = MsgSizeRule(w->defPitch, w->style, 0);
+  w->pitch = MsgPitchRule(w->defPitch, w->style);
   w->lineHeight = MsgSizeRule(w->defLineHeight, w->style, 1);
   w->curRuby = w->defRuby;
   w->rubyStyle = MsgStyleRule(w->defRubyStyle);
-  w->rubyPitch = MsgSizeRule(w->defRubyPitch, w->rubyStyle, 0);
+  w->rubyPitch = MsgPitchRule(w->defRubyPitch, w->rubyStyle);
   w->rubyLineHeight = MsgSizeRule(w->defRubyLineHeight, w->rubyStyle, 1);
   w->pageWait = 0;
   MsgNameLine(w, f, 1);

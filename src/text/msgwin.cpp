@@ -41,6 +41,10 @@ int32_t MsgSizeRule(int32_t value, int32_t style, int height) {
   return StyleSizeTable[s][height ? 0 : 1];
 }
 
+int32_t MsgPitchRule(int32_t value, int32_t style) {
+  return value >= 1 ? value : 2 * MsgSizeRule(0, style, 0);
+}
+
 int MsgWinRecSafe(const MsgWinRec* r) {
   const bool markEnds = std::memchr(r->rubyMark, 0, sizeof r->rubyMark) != nullptr;
   const bool styles = r->style >= 0 && r->style <= 63 && r->rubyStyle >= 0 && r->rubyStyle <= 63;
@@ -92,7 +96,7 @@ void cmdTSet(VMargs* a) {
   w->style = MsgStyleRule(v[1]);
   w->fontWidth = MsgSizeRule(w->defFontWidth, w->style, 0);
   w->fontHeight = MsgSizeRule(w->defFontHeight, w->style, 1);
-  w->pitch = MsgSizeRule(w->defPitch, w->style, 0);
+  w->pitch = MsgPitchRule(w->defPitch, w->style);
   w->lineHeight = MsgSizeRule(w->defLineHeight, w->style, 1);
   w->curText = w->defText;
 }

@@ -90,6 +90,10 @@ int32_t MsgStyleRule(int32_t style);
 // The size rule: value when 1 or more, else the style row's width (or
 // height when `height`).
 int32_t MsgSizeRule(int32_t value, int32_t style, int height);
+// The pitch rule: value when 1 or more, else twice the style row's width.
+// A row's width is a half-width character's and the pitch is the advance of
+// a full-width one, so the row alone would run full-width text together.
+int32_t MsgPitchRule(int32_t value, int32_t style);
 
 // 1 when a record from saved data is one the text commands could have made:
 // the ruby mark ends inside its four bytes and both styles are 0-63.

@@ -79,17 +79,17 @@ TEST_F(Escapes, SizesStylesAndDefaults) {
   Esc(escMs, {{-1}, {20}, {0}, {0}, {0}, {0}});
   EXPECT_EQ(w->fontWidth, 12);
   EXPECT_EQ(w->fontHeight, 24);
-  EXPECT_EQ(w->pitch, 12);
+  EXPECT_EQ(w->pitch, 24);  // a full-width character: twice the row's width
   EXPECT_EQ(w->lineHeight, 24);
   Esc(escM, {{5}});
   EXPECT_EQ(w->curText.textColour, 5);
   EXPECT_EQ(w->style, 20);
   w->pitch = 99;
   Esc(escM, {});
-  EXPECT_EQ(w->pitch, 12);
+  EXPECT_EQ(w->pitch, 24);
   Esc(escMr, {{-1}, {-4}});  // CurrentStyle 12
   EXPECT_EQ(w->rubyStyle, 15);
-  EXPECT_EQ(w->rubyPitch, 10);
+  EXPECT_EQ(w->rubyPitch, 20);
   EXPECT_EQ(w->rubyLineHeight, 20);
   // \md(-1) for a speaker whose text colour is 7.
   LastFace.character = 9;
@@ -99,13 +99,13 @@ TEST_F(Escapes, SizesStylesAndDefaults) {
   EXPECT_EQ(w->defText.textColour, 7);
   EXPECT_EQ(w->curText.textColour, 7);
   EXPECT_EQ(w->defStyle, 20);
-  EXPECT_EQ(w->defPitch, 12);  // frozen as an explicit size
+  EXPECT_EQ(w->defPitch, 24);  // frozen as an explicit size
   // \x after one full-width character: lines start a pitch and a half on.
   w->cursorX = 24, w->column = 2;
   Esc(escX, {});
   EXPECT_EQ(w->column, 3);
-  EXPECT_EQ(w->cursorX, 24 + 6);
-  EXPECT_EQ(w->lineStartX, 30);
+  EXPECT_EQ(w->cursorX, 24 + 12);
+  EXPECT_EQ(w->lineStartX, 36);
   Esc(escXp, {{40}, {20}});
   EXPECT_EQ(w->originX, 40);
   EXPECT_EQ(w->originY, 20);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "support/text_fixtures.h"
@@ -15,6 +16,8 @@
 #include "script/vm.h"
 #include "sim/stand.h"
 #include "text/font.h"
+#include "text/msgescapes.h"
+#include "text/msgflow.h"
 #include "text/msgout.h"
 #include "text/msgwin.h"
 #include "text/text.h"
@@ -179,6 +182,48 @@ TEST_F(TextOut, ShadowRingsAndBackgroundsInTheShadowPassOnly) {
   TxtOutA("a");
   EXPECT_EQ(Px(151, 41), 0x00FF00FFu);
   EXPECT_EQ(win->cursorX, 161);
+}
+
+namespace {
+
+void RunEsc(void (*handler)(VMargs*), std::initializer_list<int32_t> ops) {
+  VM.opTop = 0;
+  for (int32_t v : ops) VMpushInt(nullptr, v);
+  VMargs a = VMtakeArgs(static_cast<int>(ops.size()), 0, 0);
+  handler(&a);
+}
+
+}  // namespace
+
+// Sizes left to the style's row: style 12's row is 16 x 8, the size of the
+// default font, whose boxes are 14 pixels wide for a full-width character
+// and 6 for a half-width one. Each setter must give the full-width pitch 16,
+// so that every box starts after the one before it ends.
+TEST_F(TextOut, SizesByTheStyleRowKeepCharactersApart) {
+  struct Case {
+    const char* name;
+    void (*set)();
+  } cases[] = {
+      {"TSet", [] { RunEsc(cmdTSet, {60, 12, 0, 0, 0, 1, 0, 0}); }},
+      {"\\ms", [] { RunEsc(escMs, {-1, 12, 0, 0, 0, 0}); }},
+      {"\\m", [] { RunEsc(escM, {-1, 12}); }},
+      {"\\e", [] { RunEsc(escEnd, {}); }},
+  };
+  RunEsc(cmdTSet, {60, 12, 0, 0, 0, 1, 0, 0});
+  for (const Case& c : cases) {
+    win->pitch = win->lineHeight = 99;
+    c.set();
+    EXPECT_EQ(win->pitch, 16) << c.name;
+    EXPECT_EQ(win->lineHeight, 16) << c.name;
+    DXGLfillRect(60, nullptr, 0x00FF00FF);
+    win->cursorX = win->cursorY = win->column = 0;
+    TxtOutA("\x82\xA0\x82\xA0" "a");
+    EXPECT_EQ(win->cursorX, 16 + 16 + 8) << c.name;
+    std::vector<int> inked;
+    for (int x = 0; x < 60; ++x)
+      if (Px(x, 8) == 0xFFFFFFu) inked.push_back(x);
+    EXPECT_EQ(inked, (std::vector<int>{1, 14, 17, 30, 33, 38})) << c.name;
+  }
 }
 
 namespace {

@@ -29,7 +29,8 @@ TEST(MsgWindows, TSetTakesTheRecordOfItsIdOrTheLowestFree) {
   RunText(cmdTSet, {60, -1, 7, 8, 9, 3, 0, 1});
   EXPECT_EQ(MsgWin[0].id, 60);
   EXPECT_EQ(MsgWin[0].style, 18);
-  EXPECT_EQ(MsgWin[0].pitch, 12);
+  EXPECT_EQ(MsgWin[0].fontWidth, 12);
+  EXPECT_EQ(MsgWin[0].pitch, 24);
   EXPECT_EQ(MsgWin[0].lineHeight, 24);
   EXPECT_EQ(MsgWin[0].tsetC, 9);
   EXPECT_EQ(MsgWin[0].curText.textColour, 3);
@@ -63,6 +64,9 @@ TEST(MsgWindows, StyleRuleCountsGroupsOfThreeFromTheCurrentStyle) {
   EXPECT_EQ(MsgSizeRule(0, 50, 1), 120);  // rows beyond 38 repeat it
   EXPECT_EQ(MsgSizeRule(0, 50, 0), 60);
   EXPECT_EQ(MsgSizeRule(7, 50, 0), 7);
+  // The pitch is a full-width advance: twice a row's width.
+  const int32_t pitches[][3] = {{0, 18, 24}, {-5, 0, 6}, {0, 50, 120}, {7, 18, 7}, {0, -9, 6}};
+  for (const auto& p : pitches) EXPECT_EQ(MsgPitchRule(p[0], p[1]), p[2]) << p[0] << " " << p[1];
   EXPECT_EQ(StyleSizeTable[38][0], 120);
   EXPECT_EQ(StyleSizeTable[63][1], 60);
 }
