@@ -455,6 +455,7 @@ class Voices : public Speakers {
     game_.Write("Sound/03_00013.wav", WavFile16(std::vector<int16_t>(2 * 4410, 500), 2, 44100));
     ASSERT_EQ(DSLcreate(0x800), 1);
     VoiceChannels[1] = 9;
+    SndChannelState[9].sndName[0] = 0;  // a test before may have played on it
     voiceFlag[3] = 40;
     GblFlagSet(40);
     PageVoice = {}, PageVoiceTaken = 0;
