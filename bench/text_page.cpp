@@ -1,7 +1,8 @@
 // A page of message text: 400 full-width units drawn by TxtOutA at double
 // size with an outline (eight ring copies and the text: 3,600 glyph draws),
 // glyphs cached, beside the same 3,600 draws straight through the font
-// service in the same run; and a 1,023-byte run with the widest shadow.
+// service in the same run; and a 1,023-byte run with the widest shadow
+// (80 copies and the text), beside its draws through the font service.
 #include <benchmark/benchmark.h>
 
 #include "bench_turns.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/sjis.h"
 #include "gfx/surface.h"
 #include "platform/font.h"
 #include "script/cobj.h"
@@ -76,22 +78,29 @@ void DrawPage() {
   }
 }
 
-// The same glyphs at the same places, straight through the font service.
-void DrawDirect() {
+// A run's glyphs at the places TxtOutA puts them at double size (full-width
+// 48 apart, half-width 24), straight through the font service: a copy for
+// each shadow entry 0 to shadowLast in the shadow colour, then the text.
+void DrawDirectRun(const std::string& run, int y, int shadowLast) {
   SurfRec* s = SurfTable[60];
   const PFontTarget t = PLATfontTarget(reinterpret_cast<uint32_t*>(s->pixels), s->pitch / 4, s->width, s->height);
   const int font = FontTable[0][0].doubleFont;
-  for (int n = 0; n < kLines; ++n) {
-    const std::string line = Line(n);
-    for (int pass = 0; pass < 9; ++pass) {
-      const int dx = pass < 8 ? ShadowOffsetTable[pass][0] * 2 : 0, dy = pass < 8 ? ShadowOffsetTable[pass][1] * 2 : 0;
-      int x = 8 + dx;
-      for (size_t i = 0; i < line.size(); i += 2) {
-        PLATfontDrawSjis(font, t, x, 8 + n * 56 + dy, line.data() + i, 2, pass < 8 ? 0x102040 : 0xFFFFFF, 0, 0);
-        x += 48;
-      }
+  for (int pass = 0; pass <= shadowLast + 1; ++pass) {
+    const bool shadow = pass <= shadowLast;
+    const int dx = shadow ? ShadowOffsetTable[pass][0] * 2 : 0, dy = shadow ? ShadowOffsetTable[pass][1] * 2 : 0;
+    int x = 8 + dx;
+    for (size_t i = 0; i < run.size();) {
+      const size_t n = SjisIsLead(run[i]) && i + 1 < run.size() ? 2 : 1;
+      PLATfontDrawSjis(font, t, x, y + dy, run.data() + i, n, shadow ? 0x102040 : 0xFFFFFF, 0, 0);
+      x += n == 2 ? 48 : 24;
+      i += n;
     }
   }
+}
+
+// The page's glyphs through the font service.
+void DrawDirect() {
+  for (int n = 0; n < kLines; ++n) DrawDirectRun(Line(n), 8 + n * 56, 7);
 }
 
 void BM_PageWithOutline(benchmark::State& state) {
@@ -108,11 +117,13 @@ void BM_LongRunWidestShadow(benchmark::State& state) {
   while (run.size() < 1022) run += "\x82\xA0";
   run += "a";  // 1,023 bytes
   MsgWinRec* w = CurrentMsgWin;
-  for (auto _ : state) {
+  const auto ours = [&] {
     w->cursorX = 8;
     w->cursorY = 8;
     TxtOutA(run.c_str());
-  }
+  };
+  ours();  // fills the glyph cache
+  state.counters["ratio_to_font_service"] = BenchTakingTurns(state, ours, [&] { DrawDirectRun(run, 8, 79); });
   state.SetItemsProcessed(state.iterations() * 512 * 81);
   TearDownWindow();
 }
