@@ -168,9 +168,15 @@ TEST_F(BlitWarp, RandomGridsMatchTheFormulasUnderEverySetting) {
   std::mt19937 rng(21);
   const SurfRect clips[] = {{0, 0, 64, 48}, {7, 9, 40, 30}, {-5, -5, 100, 100}};
   const int32_t tone[4] = {9, -20, 300, 40};
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 80; ++round) {
+    // Steep grids sample outside the rectangle often; gentle ones give whole
+    // scanlines of cells inside it.
+    const int amp = round % 4 < 2 ? 20 : 3;
+    obj.srcW = amp == 3 ? 56 : 32;
+    obj.srcH = amp == 3 ? 44 : 32;
     for (int r = 0; r < 6; ++r)
-      for (int c = 0; c < 8; ++c) SetPoint(c, r, static_cast<int>(rng() % 41) - 20, static_cast<int>(rng() % 41) - 20);
+      for (int c = 0; c < 8; ++c)
+        SetPoint(c, r, static_cast<int>(rng() % (2 * amp + 1)) - amp, static_cast<int>(rng() % (2 * amp + 1)) - amp);
     Random(2, &rng, 0x80112233u, 5);
     Random(1, &rng);
     obj.alphaMode = static_cast<int32_t>(round % 5);

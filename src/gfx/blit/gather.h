@@ -17,3 +17,11 @@ BltGatherFn BLTgatherAvx2();
 using BltWarpGatherFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width,
                                  const int32_t walk[6], int32_t k0, int32_t k1);
 BltWarpGatherFn BLTwarpGatherAvx2();
+
+// The samples of one scanline across whole cells: cell c (0 <= c < cells)
+// walks from line c to line c + 1, (lx[c], ly[c]) to (lx[c + 1], ly[c + 1]),
+// and its 16 samples land at out[16 c]. Every line position lies inside the
+// surface, so every sample does. Null without AVX2.
+using BltWarpRowFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t* lx,
+                              const int32_t* ly, int32_t cells);
+BltWarpRowFn BLTwarpRowAvx2();

@@ -32,12 +32,12 @@ inline __m256i Pick16(const uint8_t* row, __m256i rel, __m256i high) {
   return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel), high);
 }
 
-void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t walk[6], int32_t k0,
-                int32_t k1) {
+// The samples k0 <= k < k1 of one cell scanline (see BltWarpGatherFn).
+inline void WarpCell(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t walk[6],
+                     int32_t k0, int32_t k1) {
   const __m256i ax = _mm256_set1_epi32(walk[1]), sx = _mm256_set1_epi32(walk[2]);
   const __m256i ay = _mm256_set1_epi32(walk[4]), sy = _mm256_set1_epi32(walk[5]);
   const __m256i x = _mm256_set1_epi32(walk[0]), y = _mm256_set1_epi32(walk[3]);
-  const __m256i p = _mm256_set1_epi32(pitch), last = _mm256_set1_epi32(k1), seven = _mm256_set1_epi32(7);
   const int* base = reinterpret_cast<const int*>(pixels);
   const auto at = [walk](int32_t k, int i) { return walk[i] + walk[i + 2] * ((k * walk[i + 1]) >> 4); };
   for (int32_t k = k0; k < k1; k += 8) {
@@ -53,7 +53,7 @@ void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t wid
       const int32_t left = xa < xb ? xa : xb;
       if (left + 16 <= width && (xa > xb ? xa - xb : xb - xa) < 16 && (ya > yb ? ya - yb : yb - ya) <= 1) {
         const __m256i rel = _mm256_sub_epi32(px, _mm256_set1_epi32(left));
-        const __m256i high = _mm256_cmpgt_epi32(rel, seven);
+        const __m256i high = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
         // Both rows are read even when they are one: no branch to mispredict.
         const __m256i v = Pick16(pixels + static_cast<int64_t>(ya) * pitch + 4 * static_cast<int64_t>(left), rel, high);
         const __m256i w = Pick16(pixels + static_cast<int64_t>(yb) * pitch + 4 * static_cast<int64_t>(left), rel, high);
@@ -62,15 +62,29 @@ void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t wid
         continue;
       }
     }
-    const __m256i at8 = _mm256_add_epi32(_mm256_mullo_epi32(py, p), _mm256_slli_epi32(px, 2));
+    const __m256i at8 = _mm256_add_epi32(_mm256_mullo_epi32(py, _mm256_set1_epi32(pitch)), _mm256_slli_epi32(px, 2));
     if (k + 8 <= k1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_i32gather_epi32(base, at8, 1));
     } else {
       // Lanes past the end read and write nothing.
-      const __m256i in = _mm256_cmpgt_epi32(last, kv);
+      const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(k1), kv);
       const __m256i v = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, at8, in, 1);
       _mm256_maskstore_epi32(reinterpret_cast<int*>(o), in, v);
     }
+  }
+}
+
+void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t walk[6], int32_t k0,
+                int32_t k1) {
+  WarpCell(out, pixels, pitch, width, walk, k0, k1);
+}
+
+void WarpRow(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t* lx, const int32_t* ly,
+             int32_t cells) {
+  for (int32_t c = 0; c < cells; ++c, out += 16) {
+    const int32_t x = lx[c], y = ly[c], dx = lx[c + 1] - x, dy = ly[c + 1] - y;
+    const int32_t walk[6] = {x, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, y, dy < 0 ? -dy : dy, dy < 0 ? -1 : 1};
+    WarpCell(out, pixels, pitch, width, walk, 0, 16);
   }
 }
 
@@ -78,3 +92,4 @@ void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t wid
 
 BltGatherFn BLTgatherAvx2() { return __builtin_cpu_supports("avx2") ? Gather : nullptr; }
 BltWarpGatherFn BLTwarpGatherAvx2() { return __builtin_cpu_supports("avx2") ? WarpGather : nullptr; }
+BltWarpRowFn BLTwarpRowAvx2() { return __builtin_cpu_supports("avx2") ? WarpRow : nullptr; }

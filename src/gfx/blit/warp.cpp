@@ -87,27 +87,38 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
 
   // Source positions of the column lines on the current scanline.
   int64_t lineX[WARP_MAX_CELLS + 1], lineY[WARP_MAX_CELLS + 1];
+  // The same for the wide scanline gather, from the first cell drawn.
+  int32_t lineX32[WARP_MAX_CELLS + 1], lineY32[WARP_MAX_CELLS + 1];
+  // Whether each column line lies inside the source rectangle on it.
+  uint8_t lineIn[WARP_MAX_CELLS + 1];
   // The column lines' walks down the current row of cells, set once a row.
   Axis downX[WARP_MAX_CELLS + 1] = {}, downY[WARP_MAX_CELLS + 1] = {};
   int64_t downRow = -1;
   // The samples of one scanline, drawn in runs of pixels that lie inside the
   // source rectangle by the row kernels. When source and destination share
   // pixels each sample is drawn at once, so that it sees earlier writes.
-  uint32_t samples[WARP_CELL * WARP_MAX_CELLS];
+  // The buffer starts at the first cell drawn; samples[x - x0] is pixel x's.
+  uint32_t cellSamples[WARP_CELL * WARP_MAX_CELLS];
   const int32_t same = BLTsameBuffer(src, dst);
   const BltRowFn kernel = same ? BLTrowRef : BLTrowKernel(st);
   const int64_t firstCell = (x0 - dstX) / WARP_CELL, lastCell = (cr - 1 - dstX) / WARP_CELL;
+  const int64_t firstLeft = dstX + WARP_CELL * firstCell;
+  uint32_t* const samples = cellSamples + (x0 - firstLeft);
   const auto inside = [&sr](int64_t x, int64_t y) { return x >= sr.left && x < sr.right && y >= sr.top && y < sr.bottom; };
   uint8_t* const srcPixels = src->pixels;
   const int64_t srcPitch = src->pitch;
   const auto sample = [srcPixels, srcPitch](int64_t x, int64_t y) {
     return reinterpret_cast<const uint32_t*>(srcPixels + y * srcPitch + x * 4);
   };
-  // The wide gather works in 32 bits: cells whose walks step less than 2^26
-  // pixels (all but hostile grids) keep every product inside them.
+  // The wide gathers work in 32 bits: cells whose walks step less than 2^26
+  // pixels (all but hostile grids) keep every product inside them. A cell
+  // whose two lines lie inside the source rectangle steps less than it.
   static const BltWarpGatherFn wideGather = BLTwarpGatherAvx2();
+  static const BltWarpRowFn wideRowGather = BLTwarpRowAvx2();
   const BltWarpGatherFn wide = BLTscalarPath() ? nullptr : wideGather;
   constexpr int64_t kNearStep = int64_t{1} << 26;
+  const BltWarpRowFn wideRow = (BLTscalarPath() || same || sr.right - sr.left >= kNearStep ||
+                                sr.bottom - sr.top >= kNearStep) ? nullptr : wideRowGather;
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
     if (j != downRow) {
@@ -120,6 +131,9 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
     for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
       lineX[i] = downX[i].at(v);
       lineY[i] = downY[i].at(v);
+      lineIn[i] = inside(lineX[i], lineY[i]);
+      lineX32[i - firstCell] = static_cast<int32_t>(lineX[i]);
+      lineY32[i - firstCell] = static_cast<int32_t>(lineY[i]);
     }
     uint32_t* drow = BLTpixel(dst, x0, y);
     int64_t run = 0;  // samples gathered since the last pixel outside
@@ -129,11 +143,24 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
     };
     for (int64_t i = firstCell; i <= lastCell; ++i) {
       const int64_t cellLeft = dstX + WARP_CELL * i;
+      if (wideRow && lineIn[i] && lineIn[i + 1]) {
+        // Both walks are monotonic: a cell between two lines inside the
+        // source rectangle samples only inside it. Its whole run of such
+        // cells is gathered at once (a clipped end cell in full: the
+        // buffer holds its samples outside the clip too).
+        int64_t e = i + 1;
+        while (e <= lastCell && lineIn[e + 1]) ++e;
+        wideRow(cellSamples + WARP_CELL * (i - firstCell), srcPixels, src->pitch, src->width,
+                lineX32 + (i - firstCell), lineY32 + (i - firstCell), static_cast<int32_t>(e - i));
+        run += std::min(dstX + WARP_CELL * e, cr) - std::max(cellLeft, x0);
+        i = e - 1;
+        continue;
+      }
       const int64_t xs = std::max(cellLeft, x0), xe = std::min(cellLeft + WARP_CELL, cr);
       const Axis ax(lineX[i], lineX[i + 1]), ay(lineY[i], lineY[i + 1]);
       const int64_t k0 = xs - cellLeft, k1 = xe - cellLeft;
-      // Both walks are monotonic: when their ends lie inside the source
-      // rectangle, every sample between does.
+      // When the walks' ends lie inside the source rectangle, every sample
+      // between does.
       if (!same && inside(ax.at(k0), ay.at(k0)) && inside(ax.at(k1 - 1), ay.at(k1 - 1))) {
         uint32_t* out = samples + (xs - x0);
         if (wide && ax.ad < kNearStep && ay.ad < kNearStep) {
