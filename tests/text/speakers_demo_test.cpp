@@ -52,8 +52,10 @@ TEST(SpeakersDemo, BacklogButtonsTrackAndVoiceAnswerTheMouse) {
   EXPECT_EQ(v[751], 1);  // closed once, hidden still
   EXPECT_GT(v[747], 0);
   EXPECT_GE(v[748], 1);  // lines spoken
-  // The same run gives the same answers.
-  EXPECT_EQ(RunnerVars(cmd), v);
+  // The same run gives the same answers (from a fresh copy: the pages read
+  // are kept in the game folder, and read text shows at its own speed).
+  SampleGameCopy again(std::string(VLMR_BINARY_DIR) + "/demo");
+  EXPECT_EQ(RunnerVars(kRunner + " --frames 200 --input " + input + " --vars 180-751 " + again.path().string()), v);
 }
 
 TEST(SpeakersDemo, FaceNamePlateAndWordsAreShown) {

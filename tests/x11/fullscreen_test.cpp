@@ -42,11 +42,17 @@ class FullScreenX11 : public testing::Test {
     if (withManager) {
       if (std::string why = x_.StartWindowManager(); !why.empty()) GTEST_SKIP() << "no window manager: " << why;
     }
-    const std::string folder = std::string(VLMR_BINARY_DIR) + "/demo";
     // The lock that keeps a second copy of the game out lives in the runtime
     // folder: one of its own, so runs beside each other do not meet.
     runtime_ = std::filesystem::temp_directory_path() / ("vlmr-x11-" + std::to_string(getpid()));
     std::filesystem::create_directories(runtime_);
+    // A copy of the game of its own as well: the game keeps the player's
+    // settings (full screen among them) in its folder from run to run.
+    const std::string folder = (runtime_ / "game").string();
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"vlmr", "VLMR_Sys.fpk", "VLMR_Grp.fpk", "VLMR_Snd.fpk"})
+      std::filesystem::copy_file(std::filesystem::path(VLMR_BINARY_DIR) / "demo" / name,
+                                 std::filesystem::path(folder) / name);
     ASSERT_TRUE(game_.Start({folder + "/vlmr"}, {x_.DisplayEnv(), "XDG_RUNTIME_DIR=" + runtime_.string(),
                                                   "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}));
     ASSERT_TRUE(xtest::WaitUntil([&] { return (window_ = x_.FindWindowOf(game_.pid())) != 0 && Windowed(Geo()); }, 30s))
