@@ -1,6 +1,10 @@
 // One user-interface step over 8 menu contexts of 64 items, each item with
 // a hit surface, 32 bindings and animation frames, beside the same step's
-// hit tests (the CHitPixel calls with their surface swaps) timed alone.
+// hit tests (the CHitPixel calls with their surface swaps) timed alone. The
+// mouse is over one item of each context, and the hit tests find it on both
+// sides through the hit surface's cell. Two inputs: decide pressed, which
+// every item's binding takes (the costliest step), and no input at all (the
+// usual step).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,7 +36,7 @@ void Fill(int n, uint32_t argb) {
   DXGLsetCells(n, &cell, 1, 1);
 }
 
-void Build() {
+void Build(uint32_t pressed) {
   std::memset(MenuContext, 0, sizeof MenuContext);
   Fill(kPicture, 0xFF204060);
   Fill(kHit, 0xFF000001);
@@ -60,12 +64,12 @@ void Build() {
   }
   ActionState.mouseX = 330;
   ActionState.mouseY = 160;
-  ActionState.pressed = 0x10;  // decide pressed: every item runs that binding
+  ActionState.pressed = pressed;
 }
 
-// The hit tests of the step alone.
-uint32_t HitTests() {
-  uint32_t sum = 0;
+// The hit tests of the step alone; the number of items hit.
+int HitTests() {
+  int hits = 0;
   for (int m = 0; m < kContexts; ++m)
     for (int k = 0; k < MENU_ITEMS; ++k) {
       const int32_t* it = MenuItem(m, k);
@@ -74,14 +78,28 @@ uint32_t HitTests() {
       o->source = it[MI_HITSURF];
       DXGLapplyCell(it[MI_OBJECT], it[MI_HITCELL], it[MI_HITSURF]);
       o->colourKey = 0;
-      sum += CHitPixel(it[MI_OBJECT]);
+      hits += CHitPixel(it[MI_OBJECT]) != 0;
       *o = saved;
     }
-  return sum;
+  return hits;
+}
+
+// Items hit in the last step.
+int StepHits() {
+  int hits = 0;
+  for (int m = 0; m < kContexts; ++m)
+    for (int k = 0; k < MENU_ITEMS; ++k) hits += MenuItem(m, k)[MI_HIT] != 0;
+  return hits;
 }
 
 void BM_UIframeStepOf8ContextsOf64Items(benchmark::State& state) {
-  Build();
+  Build(static_cast<uint32_t>(state.range(0)));
+  UIframeStep();
+  // A bench whose hit tests miss would time tests that stop at once.
+  if (StepHits() != kContexts || HitTests() != kContexts) {
+    state.SkipWithError("the hit tests do not find the item under the mouse");
+    return;
+  }
   double stepSeconds = 0, hitSeconds = 0;
   int64_t steps = 0;
   for (auto _ : state) {
@@ -98,5 +116,9 @@ void BM_UIframeStepOf8ContextsOf64Items(benchmark::State& state) {
   state.counters["ms_per_step"] = steps ? stepSeconds * 1000 / static_cast<double>(steps) : 0;
   state.counters["ratio_to_hit_tests"] = hitSeconds > 0 ? stepSeconds / hitSeconds : 0;
 }
-BENCHMARK(BM_UIframeStepOf8ContextsOf64Items)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIframeStepOf8ContextsOf64Items)
+    ->ArgName("pressed")
+    ->Arg(0x10)  // decide pressed: every item runs that binding
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -102,11 +102,22 @@ void UIcursorMoveStep();
 // Carries out one item action with its operands; *taken (when given) grows
 // by the operands it used. 1 when carried out.
 int UIconfirmStep(int m, int k, int action, const int32_t* operands, int* taken);
+// The action bytes of a binding of item k (`word` bits 0-7, then bits 8-15
+// when not 0) with the binding's three operands: each action's operands
+// follow the previous one's, and a second action whose operands would run
+// past the three words does not run. 1 when an action was carried out.
+int UIconfirmBinding(int m, int k, uint32_t word, const int32_t* ops);
 // Navigation of item k by the navigation bytes of `word`: the cursor moves
 // to each byte's target; the last target, or -1 when no byte found one.
 int32_t UInavigate(int m, int k, uint32_t word);
-// How many operands an action byte takes.
-int UIactionOperands(int action);
+// How many operands an action byte takes: one for the value and pointer steps
+// 0x11-0x44 and navigation 0xFF, two for the variable actions 0xF1-0xF3.
+inline int UIactionOperands(int action) {
+  const int n = action >> 4, low = action & 0xF;
+  if (n >= 1 && n <= 4 && low >= 1 && low <= 4) return 1;
+  if (action >= 0xF1 && action <= 0xF3) return 2;
+  return action == 0xFF ? 1 : 0;
+}
 
 // The sub-codes of MenuCtrl on context m; *wait is set for a waiting
 // sub-code. Returns the result.

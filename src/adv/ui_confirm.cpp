@@ -140,46 +140,60 @@ int32_t UInavigate(int m, int k, uint32_t word) {
   return target;
 }
 
-int UIactionOperands(int action) {
-  const int n = action >> 4, low = action & 0xF;
-  if (n >= 1 && n <= 4 && low >= 1 && low <= 4) return 1;
-  if (action >= 0xF1 && action <= 0xF3) return 2;
-  return action == 0xFF ? 1 : 0;
-}
-
-int UIconfirmStep(int m, int k, int action, const int32_t* ops, int* taken) {
-  if (m < 0 || m >= MENU_CONTEXTS || k < 0 || k >= MENU_ITEMS) return 0;
-  int32_t* it = MenuItem(m, k);
-  const uint32_t dFlags = static_cast<uint32_t>(MenuItem(m, displayItem(m, k))[MI_FLAGS]);
-  const int n = action >> 4, low = action & 0xF;
-  if (taken) *taken += UIactionOperands(action);
-  if (action == 0x01) {
-    it[MI_STATE] |= 0x1;
-    if (dFlags & 0x10000) UIplayInterfaceSound("SEok", 30);
-    return 1;
+namespace {
+// One action of item k, whose words are `it`; 1 when carried out.
+int confirmAction(int m, int k, int32_t* it, int action, const int32_t* ops) {
+  switch (action) {
+    case 0x01:
+    case 0x02: {
+      // Decide and cancel sound by the display item's flags.
+      it[MI_STATE] |= action;
+      const uint32_t dFlags = static_cast<uint32_t>(MenuItem(m, displayItem(m, k))[MI_FLAGS]);
+      if (action == 0x01 && (dFlags & 0x10000)) UIplayInterfaceSound("SEok", 30);
+      if (action == 0x02 && (dFlags & 0x20000)) UIplayInterfaceSound("SEcancel", 29);
+      return 1;
+    }
+    case 0x0F:
+      return 1;
+    case 0xF1:
+    case 0xF2:
+    case 0xF3: {
+      const int32_t var = ops[0];
+      if (var < 0 || var >= VM_GLOBALS) return 1;
+      if (action == 0xF3) GlobalVars[var] = ops[1];
+      else stepToward(&GlobalVars[var], ops[1], action == 0xF1);
+      return 1;
+    }
+    case 0xFF:
+      UInavigate(m, k, static_cast<uint32_t>(ops[0]));
+      return 1;
+    default:
+      break;
   }
-  if (action == 0x02) {
-    it[MI_STATE] |= 0x2;
-    if (dFlags & 0x20000) UIplayInterfaceSound("SEcancel", 29);
-    return 1;
-  }
-  if (action == 0x0F) return 1;
+  const int n = action >> 4, low = action & 0xF;
   if (n >= 1 && n <= 4 && low >= 1 && low <= 4) {
     const bool pointer = low <= 2;
     int32_t* w = pointer ? (n == 4 ? it + MI_HIT : it + MI_STATE + n) : it + MI_VALUES - 1 + n;
     if (stepToward(w, ops[0], low == 1 || low == 3)) it[MI_STATE] |= pointer ? 0x4 : 0x8;
     return 1;
   }
-  if (action >= 0xF1 && action <= 0xF3) {
-    const int32_t var = ops[0];
-    if (var < 0 || var >= VM_GLOBALS) return 1;
-    if (action == 0xF3) GlobalVars[var] = ops[1];
-    else stepToward(&GlobalVars[var], ops[1], action == 0xF1);
-    return 1;
-  }
-  if (action == 0xFF) {
-    UInavigate(m, k, static_cast<uint32_t>(ops[0]));
-    return 1;
-  }
   return 0;
+}
+}  // namespace
+
+int UIconfirmStep(int m, int k, int action, const int32_t* ops, int* taken) {
+  if (m < 0 || m >= MENU_CONTEXTS || k < 0 || k >= MENU_ITEMS) return 0;
+  if (taken) *taken += UIactionOperands(action);
+  return confirmAction(m, k, MenuItem(m, k), action, ops);
+}
+
+int UIconfirmBinding(int m, int k, uint32_t word, const int32_t* ops) {
+  if (m < 0 || m >= MENU_CONTEXTS || k < 0 || k >= MENU_ITEMS) return 0;
+  int32_t* it = MenuItem(m, k);
+  const int first = static_cast<int>(word & 0xFF), second = static_cast<int>((word >> 8) & 0xFF);
+  // The first action's operands (at most two) always fit the three words.
+  int done = first != 0 && confirmAction(m, k, it, first, ops);
+  const int used = UIactionOperands(first);
+  if (second != 0 && used + UIactionOperands(second) <= 3 && confirmAction(m, k, it, second, ops + used)) done = 1;
+  return done;
 }

@@ -2,6 +2,7 @@
 // the cursor along a scripted path, takes the menu input view and runs the
 // 64 menu contexts: their tasks, hiding and showing, hit tests, hover,
 // looks, input bindings and animation frames.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,18 +18,25 @@ namespace {
 constexpr uint32_t kHidden = 0x400000;  // bit 22: hidden by the context
 constexpr uint32_t kHover = 0x10000000;
 
-bool hitKind(int32_t kind) {
-  return kind == 2 || kind == 3 || kind == 99 || (kind >= 101 && kind <= 104) || (kind >= 201 && kind <= 204) ||
-         kind == 301 || kind == 302 || kind == 401 || kind == 501 || kind == 502;
-}
-bool hoverKind(int32_t kind) {
-  return kind == 2 || kind == 3 || (kind >= 101 && kind <= 104) || (kind >= 201 && kind <= 203) || kind == 401 ||
-         kind == 501 || kind == 502;
-}
-bool animKind(int32_t kind) {
-  return kind == 2 || kind == 3 || kind == 99 || (kind >= 101 && kind <= 104) || (kind >= 201 && kind <= 203) ||
-         kind == 501 || kind == 502;
-}
+// What the step does for an item of each kind: hit test, hover, animation.
+enum : uint8_t { kKindHit = 1, kKindHover = 2, kKindAnim = 4 };
+constexpr int kKinds = 503;
+constexpr auto kKindTable = [] {
+  std::array<uint8_t, kKinds> t{};
+  const auto mark = [&t](int from, int to, uint8_t bits) {
+    for (int kind = from; kind <= to; ++kind) t[kind] |= bits;
+  };
+  mark(2, 3, kKindHit | kKindHover | kKindAnim);
+  mark(99, 99, kKindHit | kKindAnim);
+  mark(101, 104, kKindHit | kKindHover | kKindAnim);
+  mark(201, 203, kKindHit | kKindHover | kKindAnim);
+  mark(204, 204, kKindHit);
+  mark(301, 302, kKindHit);
+  mark(401, 401, kKindHit | kKindHover);
+  mark(501, 502, kKindHit | kKindHover | kKindAnim);
+  return t;
+}();
+uint8_t kindBits(int32_t kind) { return kind >= 0 && kind < kKinds ? kKindTable[kind] : 0; }
 
 uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
 void setBits(int32_t& w, uint32_t bits) { w = static_cast<int32_t>(u(w) | bits); }
@@ -167,9 +175,9 @@ bool mouseButtonDown() {
   return false;
 }
 
+// Actions taken in this context this step (an action is taken when its bit is set).
 struct Taken {
-  uint32_t context = 0;  // actions taken in this context this step
-  bool contextAny = false;
+  uint32_t context = 0;
 };
 
 // The OR of the view's words for each choice of source bits 24-28 of a
@@ -200,44 +208,34 @@ bool imeFree() {
   return gInput.imeFree != 0;
 }
 
-void runBindings(int m, int k, Taken& taken) {
-  if (gInput.any == 0) return;
-  int32_t* it = MenuItem(m, k);
+void runBindings(int m, int k, int32_t* it, Taken& taken) {
   const uint32_t earlier = taken.context;
   uint32_t mine = 0;
-  bool mineAny = false;
   // Binding b reacts to action bit b only: the bits of no view word are
   // skipped, the rest run in order.
   for (uint32_t left = gInput.any; left != 0; left &= left - 1) {
     const int b = std::countr_zero(left);
-    int32_t* bind = it + MI_BINDINGS + 4 * b;
+    const int32_t* bind = it + MI_BINDINGS + 4 * b;
     const uint32_t w = u(bind[0]);
     const uint32_t bit = 1u << b;
     if (!(gInput.source[(w >> 24) & 31] & bit)) continue;
-    if ((w & 0x10000) && !(u(it[MI_STATE]) & kHover)) continue;
-    if ((w & 0x100000) && (earlier & bit)) continue;
-    if ((w & 0x200000) && taken.contextAny) continue;
-    if ((w & 0x400000) && (mine & bit)) continue;
-    if ((w & 0x800000) && mineAny) continue;
+    if (w & 0xF10000) {
+      if ((w & 0x10000) && !(u(it[MI_STATE]) & kHover)) continue;
+      if ((w & 0x100000) && (earlier & bit)) continue;
+      if ((w & 0x200000) && taken.context) continue;
+      if ((w & 0x400000) && (mine & bit)) continue;
+      if ((w & 0x800000) && mine) continue;
+    }
     if (!imeFree()) return;
-    int used = 0;
-    for (int byte = 0; byte < 2; ++byte) {
-      const int action = static_cast<int>((w >> (8 * byte)) & 0xFF);
-      if (byte == 1 && action == 0) break;
-      // An action whose operands would run past the binding's three words stops it.
-      if (used + UIactionOperands(action) > 3) break;
-      if (UIconfirmStep(m, k, action, bind + 1 + used, &used)) {
-        mine |= bit;
-        mineAny = true;
-        taken.context |= bit;
-        taken.contextAny = true;
-      }
+    if (UIconfirmBinding(m, k, w, bind + 1)) {
+      mine |= bit;
+      taken.context |= bit;
     }
   }
 }
 
 // The animation frame and cell of an item's object.
-void animate(int m, int k, CObj* o) {
+void animate(int m, int k, CObj* o, uint32_t hf) {
   int32_t* it = MenuItem(m, k);
   const int32_t d = linkOf(it, 0x8000000, k);
   const int32_t* di = MenuItem(m, d);
@@ -258,7 +256,6 @@ void animate(int m, int k, CObj* o) {
     }
   }
   const int32_t c = frames[idx * 4];
-  const uint32_t hf = u(MenuHeader(m)[MH_FLAGS]);
   const int32_t n = it[MI_OBJECT];
   if (!(hf & 0x1000000) || (hf & 0x10000000) || (dState & kHidden)) {
     setShown(o, 0);
@@ -304,7 +301,9 @@ void contextStep(int m) {
   const bool ctxInput = (hf & 2) && !(hf & 0x20);
   bool hitSwitch = true;
   Taken taken;
-  CObj* objects[MENU_ITEMS] = {};  // no script runs within the step: the objects stay
+  // The objects of the items to animate: no script runs within the step, so
+  // the objects, the kinds and the header flags stay as they are.
+  CObj* objects[MENU_ITEMS] = {};
   const int firstAction = gInput.any ? std::countr_zero(gInput.any) : 0;
   for (int k = 0; k < MENU_ITEMS; ++k) {
     int32_t* it = MenuItem(m, k);
@@ -318,12 +317,13 @@ void contextStep(int m) {
     const uint32_t f = u(it[MI_FLAGS]);
     if (!(f & 1)) continue;
     const int32_t kind = it[MI_KIND];
+    const uint8_t kb = kindBits(kind);
     const int32_t d = linkOf(it, 0x8000000, k), hm = linkOf(it, 0x40000000, k);
     CObj* o = CObjGet(it[MI_OBJECT]);
-    objects[k] = o;
+    if (kb & kKindAnim) objects[k] = o;
     const bool input = ctxInput && (f & 2) && !(f & 0x20) && o;
-    if (input && hitSwitch && hitKind(kind)) hitTest(it, o, &hitSwitch);
-    if (o && hoverKind(kind) && MenuItem(m, d)[MI_HIT] > 0) {
+    if (input && hitSwitch && (kb & kKindHit)) hitTest(it, o, &hitSwitch);
+    if (o && (kb & kKindHover) && MenuItem(m, d)[MI_HIT] > 0) {
       setBits(it[MI_STATE], kHover);
       setBits(MenuItem(m, hm)[MI_STATE], kHover);
       if ((f & 0x40000) && !prevHover[k]) UIplayInterfaceSound("SEcmove", 31);
@@ -338,12 +338,10 @@ void contextStep(int m) {
       look = (df & 0x4000000) ? 3 : (df & 0x2000000) ? 2 : 1;
     }
     it[MI_STATE] = static_cast<int32_t>((u(it[MI_STATE]) & ~0x3000000u) | look << 24);
-    if (input) runBindings(m, k, taken);
+    if (input && gInput.any) runBindings(m, k, it, taken);
   }
-  for (int k = 0; k < MENU_ITEMS; ++k) {
-    const int32_t* it = MenuItem(m, k);
-    if (objects[k] && animKind(it[MI_KIND])) animate(m, k, objects[k]);
-  }
+  for (int k = 0; k < MENU_ITEMS; ++k)
+    if (objects[k]) animate(m, k, objects[k], hf);
 }
 }  // namespace
 

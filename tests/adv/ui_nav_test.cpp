@@ -61,6 +61,36 @@ TEST_F(UiHit, ColoursGivePointerValuesAndHover) {
   EXPECT_EQ(a[MI_STATE] & 0x10000000, 0);
 }
 
+TEST_F(UiHit, EachKindGetsItsHitTestHoverAndAnimation) {
+  struct Case {
+    int32_t kind;
+    bool hit, hover, animated;
+  } cases[] = {
+      {2, true, true, true},     {3, true, true, true},      {99, true, true, true},    {101, true, true, true},
+      {104, true, true, true},   {201, true, true, true},    {203, true, true, true},   {204, true, false, false},
+      {301, true, false, false}, {302, true, false, false},  {401, true, true, false},  {501, true, true, true},
+      {502, true, true, true},   {0, false, false, false},   {1, false, false, false},  {100, false, false, false},
+      {105, false, false, false}, {205, false, false, false}, {303, false, false, false}, {402, false, false, false},
+      {503, false, false, false}, {-1, false, false, false},  {1000, false, false, false},
+  };
+  Fill(40, 100, 50, 0xFF332211);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Context(0, 0x2 | 0x1000000);
+    int32_t* it = Item(0, 0, c.kind, 0x2 | 0x1000000);
+    Place(0, 0, 40, 100, 100);
+    for (int row = 0; row < 8; ++row) it[MI_FRAMES + row * 32] = -103;  // frame 0 shows the object
+    CObj* o = CObjGet(it[MI_OBJECT]);
+    o->shown = 5;
+    ActionState.mouseX = 120;
+    ActionState.mouseY = 120;
+    UIframeStep();
+    EXPECT_EQ(it[MI_HIT], c.hit ? 0x332211 : 0);
+    EXPECT_EQ((it[MI_STATE] & 0x10000000) != 0, c.hover);
+    EXPECT_EQ(o->shown, c.animated ? 1 : 5);
+  }
+}
+
 TEST_F(UiHit, HitSurfaceIsReadInPlaceOfTheSourceAndRestored) {
   Fill(41, 100, 50, 0x00000000);  // transparent picture
   Fill(42, 100, 50, 0xFF0000FF);  // its hit picture

@@ -235,6 +235,38 @@ TEST_F(UiBindings, TwoActionsShareTheThreeOperands) {
   EXPECT_EQ(GlobalVars[701], 0);
 }
 
+TEST_F(UiBindings, ActionBytesOfABinding) {
+  struct Case {
+    const char* name;
+    uint32_t actions;  // bits 0-15 of the binding word
+    std::vector<int32_t> ops;
+    int32_t decided, value1, var700;
+    bool taken;  // a later item's binding with bit 20 on the same action then yields
+  } cases[] = {
+      {"a zero first byte does nothing", 0x0100, {}, 1, 0, 0, true},
+      {"an unknown first action takes no operands", 0x0105, {}, 1, 0, 0, true},
+      {"value step then variable", 0xF314, {5, 700, 9}, 0, 1, 9, true},
+      {"variable then value step", 0x14F3, {700, 9, 5}, 0, 1, 9, true},
+      {"an unknown action alone is not taken", 0x0005, {}, 0, 0, 0, false},
+      {"no action", 0x0000, {}, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Context(0);
+    Item(0, 0);
+    Item(0, 1);
+    ActionState.pressed = 0x10;
+    Bind(0, 0, 4, 0x1000000 | c.actions, c.ops);
+    Bind(0, 1, 4, 0x1100000 | 0x01);
+    UIframeStep();
+    EXPECT_EQ(MenuItem(0, 0)[MI_STATE] & 1, c.decided);
+    EXPECT_EQ(MenuItem(0, 0)[MI_VALUES], c.value1);
+    EXPECT_EQ(GlobalVars[700], c.var700);
+    EXPECT_EQ(MenuItem(0, 1)[MI_STATE] & 1, c.taken ? 0 : 1);
+  }
+}
+
 TEST_F(UiContexts, SuspendedContextsStandStill) {
   Context(0, 0x2 | 0x1000000);
   int32_t* it = Item(0, 0, 2, 0x2 | 0x1000000);
