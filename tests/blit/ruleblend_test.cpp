@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -71,6 +72,18 @@ class BlitRuleBlend : public testing::Test {
     EXPECT_EQ(Draw({0, 0, 1, 1}, {0, 0, 0, 0}, &clip, v, tone, key), 1);
     BLTdrawObject = nullptr;
     return Get(DST, 0, 0);
+  }
+  // The fast walks leave the destination exactly as the reference walk.
+  void ExpectLikeReference(SurfRect sr, SurfRect dr, const SurfRect* clip, const int32_t* v, const char* what) {
+    uint8_t* const p = SurfTable[DST]->pixels;
+    const std::vector<uint8_t> before(p, p + SurfTable[DST]->size);
+    BLTsetScalarPath(1);
+    ASSERT_EQ(Draw(sr, dr, clip, v), 1);
+    BLTsetScalarPath(0);
+    const std::vector<uint8_t> reference(p, p + SurfTable[DST]->size);
+    std::memcpy(p, before.data(), before.size());
+    ASSERT_EQ(Draw(sr, dr, clip, v), 1);
+    ASSERT_TRUE(std::memcmp(p, reference.data(), reference.size()) == 0) << what;
   }
   static constexpr int32_t kZero[4] = {0, 0, 0, 0};
 };
@@ -260,15 +273,34 @@ TEST_F(BlitRuleBlend, FarthestStepsStopAtTheClip) {
       Table(8, e);
       const int32_t v[18] = {SLOT, 1, 1, 1};
       const SurfRect clip{edge, 1 + edge % 3, 64 - edge, 11 - edge % 3};
-      const std::vector<uint32_t> before = Pixels(DST);
-      BLTsetScalarPath(1);
-      ASSERT_EQ(Draw({0, 0, 64, 12}, {0, 0, 0, 0}, &clip, v), 1);
-      BLTsetScalarPath(0);
-      const std::vector<uint32_t> reference = Pixels(DST);
-      for (size_t i = 0; i < before.size(); ++i) Set(DST, static_cast<int>(i % 64), static_cast<int>(i / 64), before[i]);
-      ASSERT_EQ(Draw({0, 0, 64, 12}, {0, 0, 0, 0}, &clip, v), 1);
-      ASSERT_EQ(Pixels(DST), reference) << "step " << e.dx << "," << e.dy << " edge " << edge;
+      const std::string what = "step " + std::to_string(e.dx) + "," + std::to_string(e.dy) + " edge " +
+                               std::to_string(edge);
+      ExpectLikeReference({0, 0, 64, 12}, {0, 0, 0, 0}, &clip, v, what.c_str());
     }
+  }
+}
+
+// Steps that move a pixel's place in the destination by just under and
+// just over 2^23 bytes (a row is 8192 bytes), down and up, in tables whose
+// other steps are short: the walks that hold a step in fewer bits keep it
+// whole or leave such tables alone.
+TEST_F(BlitRuleBlend, LongStepsAcrossTheDestination) {
+  std::mt19937 rng(23);
+  Make(DST, 2048, 1040);
+  Make(SRC, 64, 12);
+  Make(RULE, 64, 12);
+  Fill(DST, Px(40, 90, 140, 200));
+  const int16_t longSteps[] = {1023, 1024, -1023, -1024};
+  for (const int16_t dy : longSteps) {
+    Random(SRC, &rng);
+    Random(RULE, &rng);
+    Table(8);
+    for (int k = 0; k < 8; ++k)
+      SetEntry(k, {static_cast<uint8_t>(255 - 9 * k), static_cast<int16_t>(k % 2 ? 4 : -4),
+                   static_cast<int16_t>(k % 3 ? dy : k - 3)});
+    const int32_t v[18] = {SLOT, 1, 1, 1};
+    ExpectLikeReference({0, 0, 64, 12}, {8, dy > 0 ? 2 : 1026, 0, 0}, nullptr, v,
+                        ("long step " + std::to_string(dy)).c_str());
   }
 }
 

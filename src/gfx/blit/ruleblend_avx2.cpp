@@ -89,27 +89,40 @@ inline __m256i Scale(__m256i x, __m256i y) {
   return _mm256_srli_epi32(_mm256_max_epi32(_mm256_sub_epi32(p, _mm256_set1_epi32(1)), _mm256_setzero_si256()), 8);
 }
 
-// How far the table's drawn entries move a pixel at most, on each axis.
-// Eight pixels whose targets cannot leave the clip are not tested against
-// it. Tables too large to scan beside the walk get a reach no pixel is
-// within, so every pixel is tested.
-struct Reach {
-  int64_t x, y;
+// How far the table's drawn entries move a pixel at most, each way on each
+// axis. Eight pixels whose targets cannot leave the clip are not tested
+// against it. Tables too large to scan beside the walk get a reach no pixel
+// is within, so every pixel is tested.
+//
+// Where the table is scanned and every drawn step moves a pixel's byte
+// offset in the destination by less than 2^23, each entry is also held in
+// one word, weight << 24 | that move: eight pixels inside the clip then
+// take one gather of words and one add for their targets.
+struct Spray {
+  int64_t left, right, up, down;  // the least and the most dx, dy
+  const int32_t* near;            // the entries in words, or null
 };
 
-Reach TableReach(const BltRuleCall& c) {
+enum : int64_t { kNearEntries = 4096, kNearMove = int64_t{1} << 23 };
+
+Spray TableSpray(const BltRuleCall& c, int32_t* near) {
   const int64_t entries = int64_t{1} << (c.nB + c.nG + c.nR);
   const int64_t pixels = (c.walk.right - c.walk.left) * (c.walk.bottom - c.walk.top);
-  if (entries > pixels / 4) return Reach{INT32_MAX, INT32_MAX};
-  Reach r{0, 0};
+  if (entries > pixels / 4) return Spray{-INT32_MAX, INT32_MAX, -INT32_MAX, INT32_MAX, nullptr};
+  Spray r{0, 0, 0, 0, entries <= kNearEntries ? near : nullptr};
   for (int64_t i = 0; i < entries; ++i) {
     const uint8_t* e = c.table + 8 * i;
-    if (e[3] == 0) continue;
     int16_t dx, dy;
     std::memcpy(&dx, e + 4, 2);
     std::memcpy(&dy, e + 6, 2);
-    r.x = std::max<int64_t>(r.x, dx < 0 ? -int64_t{dx} : dx);
-    r.y = std::max<int64_t>(r.y, dy < 0 ? -int64_t{dy} : dy);
+    const int64_t move = int64_t{dy} * c.dst->pitch + int64_t{dx} * 4;
+    if (r.near) near[i] = e[3] == 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(e[3]) << 24 | (move & 0xFFFFFF));
+    if (e[3] == 0) continue;
+    if (move <= -kNearMove || move >= kNearMove) r.near = nullptr;
+    r.left = std::min<int64_t>(r.left, dx);
+    r.right = std::max<int64_t>(r.right, dx);
+    r.up = std::min<int64_t>(r.up, dy);
+    r.down = std::max<int64_t>(r.down, dy);
   }
   return r;
 }
@@ -148,10 +161,12 @@ void Walk(const BltRuleCall& c) {
   alignas(32) int32_t off[kStretch + 8];
   alignas(32) uint32_t source[kStretch + 8];
   alignas(32) int32_t factor[kStretch + 8];
+  alignas(32) int32_t nearTable[kNearEntries];
   const IndexLanes lanes = MakeIndexLanes(c);
-  const Reach reach = TableReach(c);
+  const Spray reach = TableSpray(c, nearTable);
   const long long* table = reinterpret_cast<const long long*>(c.table);
   const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i step4 = _mm256_slli_epi32(step, 2);
   const __m256i left = _mm256_set1_epi32(static_cast<int32_t>(c.clip.left - 1));
   const __m256i right = _mm256_set1_epi32(static_cast<int32_t>(c.clip.right));
   const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(c.clip.top - 1));
@@ -171,30 +186,43 @@ void Walk(const BltRuleCall& c) {
     const uint32_t* rp = BLTpixel(c.rule, 0, y);
     const uint32_t* sp = BLTpixel(c.src, 0, y);
     const __m256i ty0 = _mm256_set1_epi32(static_cast<int32_t>(y + c.oy));
-    const int32_t rowInside = y + c.oy - reach.y >= c.clip.top && y + c.oy + reach.y < c.clip.bottom;
+    const int32_t rowInside = y + c.oy + reach.up >= c.clip.top && y + c.oy + reach.down < c.clip.bottom;
     for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
       const int64_t x1 = x0 + kStretch < c.walk.right ? x0 + kStretch : c.walk.right;
       int32_t n = 0;
       int64_t x = x0;
       for (; x + 8 <= x1; x += 8) {
-        // Pixels 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the second,
-        // so that the two shuffles below leave them in order.
-        const __m256i idx = _mm256_permutevar8x32_epi32(
-            Indices(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x)), lanes), halves);
-        const __m256 e0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_castsi256_si128(idx), 8));
-        const __m256 e1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_extracti128_si256(idx, 1), 8));
-        const __m256i lo = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0x88));
-        const __m256i hi = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0xDD));
-        const __m256i w = _mm256_srli_epi32(lo, 24);
-        const __m256i tx = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
-                                            _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
-        const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
-        __m256i land = _mm256_cmpgt_epi32(w, zero);
-        if (!rowInside || x + c.ox - reach.x < c.clip.left || x + 7 + c.ox + reach.x >= c.clip.right) {
-          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
-          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
-        }
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x));
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+        __m256i w, at, land;
+        const int32_t inside =
+            rowInside && x + c.ox + reach.left >= c.clip.left && x + 7 + c.ox + reach.right < c.clip.right;
+        if (inside && reach.near) {
+          const __m256i e = _mm256_i32gather_epi32(reach.near, Indices(r, lanes), 4);
+          w = _mm256_srli_epi32(e, 24);
+          at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>((y + c.oy) * c.dst->pitch + (x + c.ox) * 4)),
+                                _mm256_add_epi32(step4, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)));
+          land = _mm256_cmpgt_epi32(w, zero);
+        } else {
+          // Pixels 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the
+          // second, so that the two shuffles below leave them in order.
+          const __m256i idx = _mm256_permutevar8x32_epi32(Indices(r, lanes), halves);
+          const __m256 e0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_castsi256_si128(idx), 8));
+          const __m256 e1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_extracti128_si256(idx, 1), 8));
+          const __m256i lo = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0x88));
+          const __m256i hi = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0xDD));
+          w = _mm256_srli_epi32(lo, 24);
+          const __m256i tx = _mm256_add_epi32(
+              _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
+              _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
+          const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
+          land = _mm256_cmpgt_epi32(w, zero);
+          if (!inside) {
+            land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
+            land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
+          }
+          at = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2));
+        }
         if (Keyed) land = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, key), land);
         const int32_t m = _mm256_movemask_ps(_mm256_castsi256_ps(land));
         if (m == 0) continue;
@@ -205,7 +233,6 @@ void Walk(const BltRuleCall& c) {
         }
         const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
         const __m256i f = Factors(a);
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2));
         const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[m])));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), _mm256_permutevar8x32_epi32(at, pack));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), _mm256_permutevar8x32_epi32(s, pack));
