@@ -198,7 +198,18 @@ void Walk(const BltRuleCall& c) {
         const int32_t inside =
             rowInside && x + c.ox + reach.left >= c.clip.left && x + 7 + c.ox + reach.right < c.clip.right;
         if (inside && reach.near) {
-          const __m256i e = _mm256_i32gather_epi32(reach.near, Indices(r, lanes), 4);
+          alignas(32) int32_t ix[8];
+          _mm256_store_si256(reinterpret_cast<__m256i*>(ix), Indices(r, lanes));
+          const int32_t* nt = reach.near;
+          __m128i elo = _mm_cvtsi32_si128(nt[ix[0]]);
+          __m128i ehi = _mm_cvtsi32_si128(nt[ix[4]]);
+          elo = _mm_insert_epi32(elo, nt[ix[1]], 1);
+          ehi = _mm_insert_epi32(ehi, nt[ix[5]], 1);
+          elo = _mm_insert_epi32(elo, nt[ix[2]], 2);
+          ehi = _mm_insert_epi32(ehi, nt[ix[6]], 2);
+          elo = _mm_insert_epi32(elo, nt[ix[3]], 3);
+          ehi = _mm_insert_epi32(ehi, nt[ix[7]], 3);
+          const __m256i e = _mm256_inserti128_si256(_mm256_castsi128_si256(elo), ehi, 1);
           w = _mm256_srli_epi32(e, 24);
           at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>((y + c.oy) * c.dst->pitch + (x + c.ox) * 4)),
                                 _mm256_add_epi32(step4, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)));
@@ -233,6 +244,14 @@ void Walk(const BltRuleCall& c) {
         }
         const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
         const __m256i f = Factors(a);
+        if (m == 0xFF) {
+          // All eight land: no packing.
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), at);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), s);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(factor + n), f);
+          n += 8;
+          continue;
+        }
         const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[m])));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), _mm256_permutevar8x32_epi32(at, pack));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), _mm256_permutevar8x32_epi32(s, pack));
