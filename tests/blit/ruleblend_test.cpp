@@ -210,7 +210,7 @@ TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
 // Both the SSE2 walk and the widest one the processor runs are compared.
 TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
   std::mt19937 rng(41);
-  const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}};
+  const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}, {2, 6, 8}};
   const int32_t tone[4] = {-9, 40, 300, 7};
   for (int round = 0; round < 72; ++round) {
     const int wide = round % 4 == 1 ? 240 : 0;
@@ -221,7 +221,7 @@ TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
     Random(SRC, &rng, 0xFF102030u, 6);
     Random(DST, &rng);
     Random(RULE, &rng);
-    const int32_t* b = bitsSets[round % 6];
+    const int32_t* b = bitsSets[round % 7];
     const int64_t n = int64_t{1} << (b[0] + b[1] + b[2]);
     Table(n);
     for (int64_t i = 0; i < n; ++i)

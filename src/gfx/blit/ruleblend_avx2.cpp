@@ -34,10 +34,15 @@ constexpr std::array<uint64_t, 256> kPack = MakePackTable();
 // add (offsets above 0) or subtract (below 0); the top bits of each channel
 // are then masked and moved into place. Otherwise each channel is summed,
 // wrapped and clamped in 32-bit lanes.
+//
+// Where nG <= 6 the masked channels are moved by two
+// multiply-adds: B + G x 2^nG in the low word is the blue and green part
+// of the index times 2^(8 - nB), R x 2^(nG + nR) adds the red part at the
+// same scale, and one shift drops the scale.
 struct IndexLanes {
-  int32_t bytes;
-  __m256i add, sub, mask[3];
-  __m128i move[3];
+  int32_t bytes, multiply;
+  __m256i add, sub, mask[3], all, byteFactors, wordFactors;
+  __m128i move[3], scale;
   __m256i off[3];
   __m128i keep[3], place[3];
 };
@@ -60,12 +65,21 @@ IndexLanes MakeIndexLanes(const BltRuleCall& c) {
   }
   l.add = _mm256_set1_epi32(static_cast<int32_t>(add));
   l.sub = _mm256_set1_epi32(static_cast<int32_t>(sub));
+  l.multiply = l.bytes && c.nG <= 6;  // the factors fit: 2^nG a byte, 2^(nG + nR) a word
+  l.all = _mm256_or_si256(_mm256_or_si256(l.mask[0], l.mask[1]), l.mask[2]);
+  l.byteFactors = _mm256_set1_epi32(1 | (1 << c.nG) << 8 | 1 << 16);
+  l.wordFactors = _mm256_set1_epi32(1 | (1 << (c.nG + c.nR)) << 16);
+  l.scale = _mm_cvtsi32_si128(8 - c.nB);
   return l;
 }
 
 // BLTruleIndex of eight rule pixels in 32-bit lanes.
 inline __m256i Indices(__m256i r, const IndexLanes& l) {
   __m256i idx;
+  if (l.multiply) {
+    const __m256i v = _mm256_and_si256(_mm256_subs_epu8(_mm256_adds_epu8(r, l.add), l.sub), l.all);
+    return _mm256_srl_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(v, l.byteFactors), l.wordFactors), l.scale);
+  }
   if (l.bytes) {
     const __m256i v = _mm256_subs_epu8(_mm256_adds_epu8(r, l.add), l.sub);
     idx = _mm256_srl_epi32(_mm256_and_si256(v, l.mask[0]), l.move[0]);
@@ -83,10 +97,11 @@ inline __m256i Indices(__m256i r, const IndexLanes& l) {
   return idx;
 }
 
-// BLTscaleWeight(x, y) in 32-bit lanes for x, y below 32768.
+// BLTscaleWeight(x, y) in 32-bit lanes whose products stay below 65536
+// (weights and alphas), in their low words: the saturating subtract stops
+// at 0 as the scalar form does.
 inline __m256i Scale(__m256i x, __m256i y) {
-  const __m256i p = _mm256_madd_epi16(x, y);
-  return _mm256_srli_epi32(_mm256_max_epi32(_mm256_sub_epi32(p, _mm256_set1_epi32(1)), _mm256_setzero_si256()), 8);
+  return _mm256_srli_epi16(_mm256_subs_epu16(_mm256_mullo_epi16(x, y), _mm256_set1_epi32(1)), 8);
 }
 
 // How far the table's drawn entries move a pixel at most, each way on each
@@ -127,12 +142,12 @@ Spray TableSpray(const BltRuleCall& c, int32_t* near) {
   return r;
 }
 
-// Both blend factors of weights a in one word each: (a + 1) >> 1 for the
-// source in the low half, (256 - a) >> 1 for the destination in the high.
+// Both blend factors of weights a (0 to 254) in one word each: (a + 1) >> 1
+// for the source in the low half, (256 - a) >> 1 for the destination in the
+// high, formed together as (256 - a) << 16 | (a + 1) and halved.
 inline __m256i Factors(__m256i a) {
-  const __m256i fs = _mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(1)), 1);
-  const __m256i fd = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), a), 1);
-  return _mm256_or_si256(fs, _mm256_slli_epi32(fd, 16));
+  const __m256i both = _mm256_sub_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(256 << 16 | 1)), _mm256_slli_epi32(a, 16));
+  return _mm256_srli_epi16(both, 1);
 }
 
 // BLTcombineAt of one pixel from its factor word.
