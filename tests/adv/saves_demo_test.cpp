@@ -118,6 +118,9 @@ TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
   EXPECT_EQ(loaded.at(110), 220);  // where it stood at the save
   EXPECT_EQ(loaded.at(472), 1);    // one push, not repeated where the load resumed
   EXPECT_EQ(kept.at(472), 1);
+  // The after-load call ran once (it brings the chips back).
+  EXPECT_EQ(loaded.at(473), 1);
+  EXPECT_EQ(kept.at(473), 0);
   // The whole game went back: the step counter lost the steps between
   // the save and the load.
   EXPECT_EQ(loaded.at(22), kept.at(22) - 60);
@@ -151,6 +154,7 @@ TEST(SavesDemo, TheSaveScreenWritesTheChosenSlotAndTheLoadScreenLoadsIt) {
   EXPECT_FALSE(std::filesystem::exists(game.path() / "Save" / "VLMR_s01.dat"));
   EXPECT_EQ(v.at(110), 220);  // loaded: where the panel stood at the save
   EXPECT_EQ(v.at(780), 0);    // no screen open
+  EXPECT_EQ(v.at(473), 1);    // the after-load call ran
   const Shot save = ReadShot(game.path() / "save.png"), load = ReadShot(shot);
   ASSERT_TRUE(save.ok && load.ok);
   // Before the save slot 2 (chosen, under the light) is empty; after it
