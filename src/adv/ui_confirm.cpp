@@ -191,6 +191,7 @@ int UIconfirmBinding(int m, int k, uint32_t word, const int32_t* ops) {
   if (m < 0 || m >= MENU_CONTEXTS || k < 0 || k >= MENU_ITEMS) return 0;
   int32_t* it = MenuItem(m, k);
   const int first = static_cast<int>(word & 0xFF), second = static_cast<int>((word >> 8) & 0xFF);
+  if (second == 0) return first != 0 ? confirmAction(m, k, it, first, ops) : 0;  // the usual binding
   // The first action's operands (at most two) always fit the three words.
   int done = first != 0 && confirmAction(m, k, it, first, ops);
   const int used = UIactionOperands(first);
