@@ -88,11 +88,13 @@ TEST(BlitHalfRow, EveryKernelMatchesTheScalarRow) {
   for (uint32_t key : {0xFFFFFFu, 0xFF102030u, 0x00102030u}) {
     for (int n = 1; n <= 67; ++n) {
       std::vector<uint32_t> r0(2 * n + 1), r1(2 * n + 1), d(n);
+      // A share of keyed samples (on odd widths so few that most groups of
+      // samples hold none), and of bytes at the ends of their range.
+      const uint32_t keyShare = n % 2 ? 64 : 4;
       for (auto* row : {&r0, &r1})
         for (uint32_t& v : *row) {
-          // A share of keyed samples, and of bytes at the ends of their range.
           const uint32_t edges = 0x01FEFF00u ^ (rng() & 0x01010101u);
-          v = rng() % 4 ? (rng() % 3 ? rng() : edges) : (key & 0xFFFFFFu);
+          v = rng() % keyShare ? (rng() % 3 ? rng() : edges) : (key & 0xFFFFFFu);
         }
       for (uint32_t& v : d) v = rng();
       std::vector<uint32_t> want = d, wide = d, sse2 = d;

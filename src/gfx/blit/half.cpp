@@ -40,12 +40,17 @@ inline void HalfFour(uint32_t* d, const uint32_t* r0, const uint32_t* r1, __m128
   __m128i b0 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1)), opaque);
   __m128i b1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 4)), opaque);
   if (Keyed) {
-    const __m128i dd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    const __m128i dlo = _mm_unpacklo_epi32(dd, dd), dhi = _mm_unpackhi_epi32(dd, dd);
-    a0 = Unkey(a0, key, dlo);
-    b0 = Unkey(b0, key, dlo);
-    a1 = Unkey(a1, key, dhi);
-    b1 = Unkey(b1, key, dhi);
+    // The destination is read only where a sample matches the key.
+    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a0, key), _mm_cmpeq_epi32(a1, key)),
+                                   _mm_or_si128(_mm_cmpeq_epi32(b0, key), _mm_cmpeq_epi32(b1, key)));
+    if (_mm_movemask_epi8(m)) {
+      const __m128i dd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i dlo = _mm_unpacklo_epi32(dd, dd), dhi = _mm_unpackhi_epi32(dd, dd);
+      a0 = Unkey(a0, key, dlo);
+      b0 = Unkey(b0, key, dlo);
+      a1 = Unkey(a1, key, dhi);
+      b1 = Unkey(b1, key, dhi);
+    }
   }
   const __m128i x0 = _mm_and_si128(_mm_xor_si128(a0, b0), ones);
   const __m128i x1 = _mm_and_si128(_mm_xor_si128(a1, b1), ones);

@@ -15,7 +15,7 @@ inline __m256i Unkey(__m256i v, __m256i key, __m256i dest) {
 // low bits their sums dropped, the result is round-up-average(P, Q) less
 // one where P + Q is odd, unless both p and q are set.
 template <bool Keyed>
-inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, __m256i dlo, __m256i dhi) {
+inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, const uint32_t* d) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m256i ones = _mm256_set1_epi8(1);
   __m256i a0 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0)), opaque);
@@ -23,10 +23,18 @@ inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, __
   __m256i b0 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1)), opaque);
   __m256i b1 = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 8)), opaque);
   if (Keyed) {
-    a0 = Unkey(a0, key, dlo);
-    b0 = Unkey(b0, key, dlo);
-    a1 = Unkey(a1, key, dhi);
-    b1 = Unkey(b1, key, dhi);
+    // The destination is read only where a sample matches the key.
+    const __m256i m = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(a0, key), _mm256_cmpeq_epi32(a1, key)),
+                                      _mm256_or_si256(_mm256_cmpeq_epi32(b0, key), _mm256_cmpeq_epi32(b1, key)));
+    if (!_mm256_testz_si256(m, m)) {
+      const __m256i dd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      const __m256i dlo = _mm256_permutevar8x32_epi32(dd, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+      const __m256i dhi = _mm256_permutevar8x32_epi32(dd, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+      a0 = Unkey(a0, key, dlo);
+      b0 = Unkey(b0, key, dlo);
+      a1 = Unkey(a1, key, dhi);
+      b1 = Unkey(b1, key, dhi);
+    }
   }
   // The column pairs: floored averages and dropped bits.
   const __m256i x0 = _mm256_and_si256(_mm256_xor_si256(a0, b0), ones);
@@ -46,20 +54,13 @@ inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, __
 template <bool Keyed>
 int32_t Run(uint32_t* dst, const uint32_t* r0, const uint32_t* r1, int32_t n, uint32_t key) {
   const __m256i k = _mm256_set1_epi32(static_cast<int32_t>(key));
-  const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
   int32_t p = 0;
   for (; p + 8 <= n; p += 8) {
-    __m256i dlo = _mm256_setzero_si256(), dhi = dlo;
-    if (Keyed) {
-      const __m256i dd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + p));
-      dlo = _mm256_permutevar8x32_epi32(dd, first);
-      dhi = _mm256_permutevar8x32_epi32(dd, second);
-    }
     // The two source rows stream from far caches or memory: ask for them
     // 2 KB ahead (a prefetch past the rows is harmless).
     _mm_prefetch(reinterpret_cast<const char*>(r0 + 2 * p + 512), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(r1 + 2 * p + 512), _MM_HINT_T0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + p), HalfEight<Keyed>(r0 + 2 * p, r1 + 2 * p, k, dlo, dhi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + p), HalfEight<Keyed>(r0 + 2 * p, r1 + 2 * p, k, dst + p));
   }
   return p;
 }
