@@ -2,8 +2,10 @@
 // sample game's archives and the variables that --vars prints.
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/tempdir.h"
 
@@ -17,3 +19,7 @@ class SampleGameCopy : public TempDir {
 // Runs a command and reads the "index value" lines it prints; empty when
 // the command cannot run or ends with a status other than 0.
 std::map<int, int> RunnerVars(const std::string& command);
+
+// The 800 x 600 pixels (0xAARRGGBB) of a screenshot that --shot wrote;
+// empty when the file cannot be read or decoded.
+std::vector<uint32_t> RunnerShot(const std::string& file);

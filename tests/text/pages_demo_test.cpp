@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "gfx/png.h"
 #include "support/runner_vars.h"
 
 namespace {
@@ -17,14 +15,6 @@ const std::string kRunner = std::string(VLMR_BINARY_DIR) + "/tools/vlmr-run/vlmr
 // Enter pressed for one frame while each of the three pages waits.
 const char kInput[] = "115 key down 0x1C\n116 key up 0x1C\n200 key down 0x1C\n201 key up 0x1C\n"
                       "265 key down 0x1C\n266 key up 0x1C\n";
-
-std::vector<uint32_t> Decode(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint32_t> px(800 * 600, 0);
-  if (PNGdecode(reinterpret_cast<uint8_t*>(px.data()), 4, 800 * 4, 800, 600, png.data(), png.size()) != 1) px.clear();
-  return px;
-}
 
 struct Box {
   int left, top, right, bottom;
@@ -63,7 +53,7 @@ TEST(PagesDemo, EnterTurnsThePagesUnderTheWaitCursorAndTheWindowHidesWithItsHear
 
   // The first page waits with the cursor (a gold triangle) just after its
   // last character, on the first line; the second page's three lines.
-  const std::vector<uint32_t> a = Decode(first), b = Decode(second), h = Decode(hidden);
+  const std::vector<uint32_t> a = RunnerShot(first), b = RunnerShot(second), h = RunnerShot(hidden);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   ASSERT_FALSE(h.empty());
