@@ -1,6 +1,7 @@
 // The sample game's speaker and backlog panel, run headless: her face, her
-// name plate and her words in the window, and the backlog's buttons and
-// track answering the mouse the same way on every run.
+// name plate, the name line under it and her words in the window, her lines
+// taking turns with the story's pages, and the backlog's buttons and track
+// answering the mouse the same way on every run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -82,10 +83,48 @@ TEST(SpeakersDemo, FaceNamePlateAndWordsAreShown) {
             800);
   // The plate over her words: her name in gold, its reading above.
   EXPECT_GT(count(219, 486, 369, 524, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 20);
-  // Her words in white from the text origin, none left of it.
-  EXPECT_GT(count(219, 524, 420, 590, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
+  // The name line under the plate: her name again, in gold, at the text
+  // origin at the top of the page; her words in white below it, none left
+  // of them.
+  EXPECT_GT(count(219, 526, 265, 544, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 40);
+  EXPECT_EQ(count(219, 524, 420, 548, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 0);
+  EXPECT_GT(count(219, 548, 420, 590, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
   EXPECT_EQ(count(136, 578, 141, 596, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 0);
   // The backlog's rows in white and its current row in gold.
   EXPECT_GT(count(139, 209, 259, 223, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }), 10);
   EXPECT_GT(count(139, 229, 259, 283, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), 40);
+}
+
+// Each of her lines is a page of its own, opened only while the story has
+// none open: the first comes before the story's first page, the next one
+// waits until the player has read the story's first round through.
+TEST(SpeakersDemo, HerLinesTakeTurnsWithTheStorysPages) {
+  struct Case {
+    const char* name;
+    const char* input;
+    int frames, pagesOpened, round, storyPage;
+  };
+  const Case cases[] = {
+      {"nobody reads the story", "", 300, 1, 1, 460},
+      {"the first round read", "30 key down 0x1C\n31 key up 0x1C\n34 key down 0x1C\n35 key up 0x1C\n"
+                               "38 key down 0x1C\n39 key up 0x1C\n42 key down 0x1C\n43 key up 0x1C\n",
+       200, 2, 2, 464},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleGameCopy game(std::string(VLMR_BINARY_DIR) + "/demo");
+    const std::string input = (game.path() / "input.txt").string();
+    std::ofstream(input) << c.input;
+    const std::map<int, int> v = RunnerVars(kRunner + " --frames " + std::to_string(c.frames) + " --input " + input +
+                                            " --vars 450-752 " + game.path().string());
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.at(752), c.pagesOpened);
+    EXPECT_EQ(v.at(450), c.round);
+    EXPECT_EQ(v.at(460), c.storyPage);
+    // Her pages stay out of the history (the story's six pages a round) and
+    // leave the story's skip as it was: three read pages passed, stopped at
+    // the first unread one.
+    EXPECT_EQ(v.at(453), c.round == 1 ? 0 : 6);
+    EXPECT_EQ(v.at(459), c.round == 1 ? 0 : 3);
+  }
 }
