@@ -12,16 +12,16 @@ BltGatherFn BLTgatherAvx2();
 // The samples of one scanline of a point-grid warp cell: out[k - k0] is the
 // pixel at (x + sx * ((k * ax) >> 4), y + sy * ((k * ay) >> 4)) for
 // k0 <= k < k1 <= 16, with walk = {x, ax, sx, y, ay, sy} (sx, sy = +-1,
-// ax, ay below 2^26) and every position inside the surface of `width`
-// pixels a row. Null without AVX2.
-using BltWarpGatherFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width,
-                                 const int32_t walk[6], int32_t k0, int32_t k1);
+// ax, ay below 2^26) and every position inside the surface of `pitch`
+// bytes a row. Null without AVX2.
+using BltWarpGatherFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t walk[6],
+                                 int32_t k0, int32_t k1);
 BltWarpGatherFn BLTwarpGatherAvx2();
 
 // The samples of one scanline across whole cells: cell c (0 <= c < cells)
 // walks from line c to line c + 1, (lx[c], ly[c]) to (lx[c + 1], ly[c + 1]),
 // and its 16 samples land at out[16 c]. Every line position lies inside the
 // surface, so every sample does. Null without AVX2.
-using BltWarpRowFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t* lx,
+using BltWarpRowFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t* lx,
                               const int32_t* ly, int32_t cells);
 BltWarpRowFn BLTwarpRowAvx2();

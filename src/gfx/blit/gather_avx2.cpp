@@ -25,66 +25,56 @@ void Gather(uint32_t* out, const uint32_t* row, const int32_t* xs, int32_t w, in
   for (; i < w; ++i) out[i] = row[xs[i]];
 }
 
-// Eight pixels of a row picked by rel (0..15 from row[0]).
-inline __m256i Pick16(const uint8_t* row, __m256i rel, __m256i high) {
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
-  return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel), high);
+// trunc(k * d / 16) in every lane, from ad = |d|: the walk's whole-pixel
+// step k of 16 towards a point d away (k * ad below 2^31).
+inline __m256i Step16(__m256i k, __m256i ad, __m256i d) {
+  return _mm256_sign_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(k, ad), 4), d);
 }
 
-// The samples k0 <= k < k1 of one cell scanline (see BltWarpGatherFn).
-inline void WarpCell(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t walk[6],
-                     int32_t k0, int32_t k1) {
-  const __m256i ax = _mm256_set1_epi32(walk[1]), sx = _mm256_set1_epi32(walk[2]);
-  const __m256i ay = _mm256_set1_epi32(walk[4]), sy = _mm256_set1_epi32(walk[5]);
-  const __m256i x = _mm256_set1_epi32(walk[0]), y = _mm256_set1_epi32(walk[3]);
+// Byte offsets of the samples k (lanes) of a cell scanline that walks from
+// the point (x, y) by d = (dx, dy) over 16 steps. On this processor line a
+// hardware gather beats picking the samples out of row loads, whose layout
+// tests mispredict. The offsets are taken modulo 2^32: a clipped cell's
+// first point may lie far outside the surface, its samples do not.
+struct WarpWalk {
+  __m256i at, dx, dy, adx, ady;
+  WarpWalk(int32_t x, int32_t y, int32_t pitch, int32_t ddx, int32_t ddy)
+      : at(_mm256_set1_epi32(static_cast<int32_t>(static_cast<int64_t>(y) * pitch + 4 * static_cast<int64_t>(x)))),
+        dx(_mm256_set1_epi32(ddx)), dy(_mm256_set1_epi32(ddy)),
+        adx(_mm256_abs_epi32(dx)), ady(_mm256_abs_epi32(dy)) {}
+  __m256i Offsets(__m256i k, __m256i pitch) const {
+    return _mm256_add_epi32(at, _mm256_add_epi32(_mm256_mullo_epi32(Step16(k, ady, dy), pitch),
+                                                 _mm256_slli_epi32(Step16(k, adx, dx), 2)));
+  }
+};
+
+void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t walk[6], int32_t k0, int32_t k1) {
   const int* base = reinterpret_cast<const int*>(pixels);
-  const auto at = [walk](int32_t k, int i) { return walk[i] + walk[i + 2] * ((k * walk[i + 1]) >> 4); };
+  const __m256i p = _mm256_set1_epi32(pitch);
+  const WarpWalk w(walk[0], walk[3], pitch, walk[1] * walk[2], walk[4] * walk[5]);
   for (int32_t k = k0; k < k1; k += 8) {
     const __m256i kv = _mm256_add_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i px = _mm256_add_epi32(x, _mm256_sign_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(kv, ax), 4), sx));
-    const __m256i py = _mm256_add_epi32(y, _mm256_sign_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(kv, ay), 4), sy));
+    const __m256i off = w.Offsets(kv, p);
     uint32_t* o = out + (k - k0);
     if (k + 8 <= k1) {
-      // The walks are monotonic: when the eight lie on at most two adjacent
-      // rows within sixteen columns that the row holds, two loads a row and
-      // permutes pick them.
-      const int32_t xa = at(k, 0), xb = at(k + 7, 0), ya = at(k, 3), yb = at(k + 7, 3);
-      const int32_t left = xa < xb ? xa : xb;
-      if (left + 16 <= width && (xa > xb ? xa - xb : xb - xa) < 16 && (ya > yb ? ya - yb : yb - ya) <= 1) {
-        const __m256i rel = _mm256_sub_epi32(px, _mm256_set1_epi32(left));
-        const __m256i high = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
-        // Both rows are read even when they are one: no branch to mispredict.
-        const __m256i v = Pick16(pixels + static_cast<int64_t>(ya) * pitch + 4 * static_cast<int64_t>(left), rel, high);
-        const __m256i w = Pick16(pixels + static_cast<int64_t>(yb) * pitch + 4 * static_cast<int64_t>(left), rel, high);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
-                            _mm256_blendv_epi8(v, w, _mm256_cmpeq_epi32(py, _mm256_set1_epi32(yb))));
-        continue;
-      }
-    }
-    const __m256i at8 = _mm256_add_epi32(_mm256_mullo_epi32(py, _mm256_set1_epi32(pitch)), _mm256_slli_epi32(px, 2));
-    if (k + 8 <= k1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_i32gather_epi32(base, at8, 1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_i32gather_epi32(base, off, 1));
     } else {
       // Lanes past the end read and write nothing.
       const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(k1), kv);
-      const __m256i v = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, at8, in, 1);
+      const __m256i v = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, off, in, 1);
       _mm256_maskstore_epi32(reinterpret_cast<int*>(o), in, v);
     }
   }
 }
 
-void WarpGather(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t walk[6], int32_t k0,
-                int32_t k1) {
-  WarpCell(out, pixels, pitch, width, walk, k0, k1);
-}
-
-void WarpRow(uint32_t* out, const uint8_t* pixels, int32_t pitch, int32_t width, const int32_t* lx, const int32_t* ly,
-             int32_t cells) {
+void WarpRow(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t* lx, const int32_t* ly, int32_t cells) {
+  const int* base = reinterpret_cast<const int*>(pixels);
+  const __m256i p = _mm256_set1_epi32(pitch);
+  const __m256i first = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), second = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
   for (int32_t c = 0; c < cells; ++c, out += 16) {
-    const int32_t x = lx[c], y = ly[c], dx = lx[c + 1] - x, dy = ly[c + 1] - y;
-    const int32_t walk[6] = {x, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, y, dy < 0 ? -dy : dy, dy < 0 ? -1 : 1};
-    WarpCell(out, pixels, pitch, width, walk, 0, 16);
+    const WarpWalk w(lx[c], ly[c], pitch, lx[c + 1] - lx[c], ly[c + 1] - ly[c]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_i32gather_epi32(base, w.Offsets(first, p), 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), _mm256_i32gather_epi32(base, w.Offsets(second, p), 1));
   }
 }
 

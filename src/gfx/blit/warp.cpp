@@ -150,8 +150,8 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
         // buffer holds its samples outside the clip too).
         int64_t e = i + 1;
         while (e <= lastCell && lineIn[e + 1]) ++e;
-        wideRow(cellSamples + WARP_CELL * (i - firstCell), srcPixels, src->pitch, src->width,
-                lineX32 + (i - firstCell), lineY32 + (i - firstCell), static_cast<int32_t>(e - i));
+        wideRow(cellSamples + WARP_CELL * (i - firstCell), srcPixels, src->pitch, lineX32 + (i - firstCell),
+                lineY32 + (i - firstCell), static_cast<int32_t>(e - i));
         run += std::min(dstX + WARP_CELL * e, cr) - std::max(cellLeft, x0);
         i = e - 1;
         continue;
@@ -166,7 +166,7 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
         if (wide && ax.ad < kNearStep && ay.ad < kNearStep) {
           const int32_t walk[6] = {static_cast<int32_t>(ax.p), static_cast<int32_t>(ax.ad), ax.sign,
                                    static_cast<int32_t>(ay.p), static_cast<int32_t>(ay.ad), ay.sign};
-          wide(out, srcPixels, src->pitch, src->width, walk, static_cast<int32_t>(k0), static_cast<int32_t>(k1));
+          wide(out, srcPixels, src->pitch, walk, static_cast<int32_t>(k0), static_cast<int32_t>(k1));
         } else {
           for (int64_t k = k0; k < k1; ++k) *out++ = *sample(ax.at(k), ay.at(k));
         }
