@@ -126,10 +126,12 @@ TEST(SavesDemo, QuickLoadBringsBackTheQuickSavedScene) {
   EXPECT_EQ(loaded.at(22), kept.at(22) - 60);
   // The parts' pictures are kept through the load: the evening sky, the
   // buttons by the message window, the calendar's frame and the settings
-  // panel show as in the run without a load.
+  // panel show as in the run without a load; the story's backdrop is
+  // rebuilt from its registered picture.
   EXPECT_NE(keptShot.At(400, 20), 0u);
   EXPECT_NE(loadedShot.At(400, 20), 0u);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 305}, {30, 420}, {18, 134}, {292, 202}})
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{30, 305}, {30, 420}, {18, 134}, {292, 202}, {20, 215}, {120, 258}})
     EXPECT_TRUE(Near(loadedShot.At(x, y), keptShot.At(x, y))) << x << "," << y << std::hex << " " << loadedShot.At(x, y) << " " << keptShot.At(x, y);
   // Everything the parts make at start-up fits the kept lists of 80, with
   // the screen's two and the story's own.
