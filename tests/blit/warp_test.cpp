@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "gfx/blit/blit.h"
 #include "gfx/blit/pixel.h"
+#include "gfx/blit/rows.h"
 #include "gfx/blit/workbuf.h"
 
 using namespace blittest;
@@ -67,6 +68,7 @@ class BlitWarp : public testing::Test {
     MakeGrid(8, 6);
   }
   void TearDown() override {
+    BLTsetScalarPath(0);
     BLTdrawObject = nullptr;
     WBUFfree(kSlot);
   }
@@ -142,6 +144,17 @@ TEST_F(BlitWarp, DisplacedNodesShiftOrStretchTheSamples) {
   EXPECT_EQ(Get(1, 16, 8), At(4 + 24, 10));
 }
 
+TEST_F(BlitWarp, CellsSqueezedOntoTheRectangleEdgeSampleNothing) {
+  // The third column and row of lines lie on the rectangle's right and
+  // bottom edges and the fourth is moved back onto them: the cells between
+  // sample only the edge itself, which lies outside.
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 8; ++c) SetPoint(c, r, c == 3 ? -16 : 0, r == 3 ? -16 : 0);
+  ASSERT_EQ(Warp(0, 0, 0, 0, 3, 3), 1);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) ASSERT_EQ(Get(1, x, y), x < 32 && y < 32 ? At(4 + x, 2 + y) : kOld) << x << "," << y;
+}
+
 TEST_F(BlitWarp, StepperRoundsTowardZeroAndLandsOnTheNextNode) {
   struct Case {
     int dx0, dx1;  // displacements of the first two nodes
@@ -191,7 +204,10 @@ TEST_F(BlitWarp, RandomGridsMatchTheFormulasUnderEverySetting) {
     const int ox = static_cast<int>(rng() % 9) - 4, oy = static_cast<int>(rng() % 9) - 4;
     const BltSettings st = BLTsettings(obj.drawMode, obj.tone, obj.alpha, obj.alphaMode, tone, key);
     const std::vector<uint32_t> want = Expected(dx, dy, c0, r0, nx, ny, ox, oy, clip, st);
+    // Every third round takes the scalar walk.
+    BLTsetScalarPath(round % 3 == 2);
     ASSERT_EQ(Warp(dx, dy, c0, r0, nx, ny, ox, oy, clip, key, tone), 1);
+    BLTsetScalarPath(0);
     ASSERT_EQ(Pixels(1), want) << "round " << round;
   }
 }

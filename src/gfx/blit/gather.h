@@ -25,3 +25,17 @@ BltWarpGatherFn BLTwarpGatherAvx2();
 using BltWarpRowFn = void (*)(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t* lx,
                               const int32_t* ly, int32_t cells);
 BltWarpRowFn BLTwarpRowAvx2();
+
+// The column lines' walks down one row of point-grid warp cells: line i
+// walks from (x[i], y[i]) by (dx[i], dy[i]) over 16 scanlines.
+struct BltWarpLines {
+  int32_t x[256], dx[256], y[256], dy[256];
+};
+// The lines' positions on scanline v (0..15) of the row: for i < lines
+// (at most 256), x[i] = down.x[i] + trunc(v * down.dx[i] / 16), the same for
+// y, and in[i] = -1 where (x[i], y[i]) lies inside box = {left, top, right,
+// bottom}, else 0. Every x, y below 2^26 in size and every dx, dy below
+// 2^27. The outputs hold 256 entries. Null without AVX2.
+using BltWarpLinesFn = void (*)(const BltWarpLines& down, int32_t lines, int32_t v, const int32_t box[4], int32_t* x,
+                                int32_t* y, int32_t* in);
+BltWarpLinesFn BLTwarpLinesAvx2();

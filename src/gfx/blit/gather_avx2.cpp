@@ -78,8 +78,28 @@ void WarpRow(uint32_t* out, const uint8_t* pixels, int32_t pitch, const int32_t*
   }
 }
 
+void WarpLines(const BltWarpLines& down, int32_t lines, int32_t v, const int32_t box[4], int32_t* x, int32_t* y,
+               int32_t* in) {
+  const __m256i k = _mm256_set1_epi32(v);
+  const __m256i left = _mm256_set1_epi32(box[0] - 1), top = _mm256_set1_epi32(box[1] - 1);
+  const __m256i right = _mm256_set1_epi32(box[2]), bottom = _mm256_set1_epi32(box[3]);
+  const auto load = [](const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
+  const auto store = [](int32_t* p, __m256i a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a); };
+  // Whole groups of eight: the arrays hold 256 entries.
+  for (int32_t i = 0; i < lines; i += 8) {
+    const __m256i dx = load(down.dx + i), dy = load(down.dy + i);
+    const __m256i px = _mm256_add_epi32(load(down.x + i), Step16(k, _mm256_abs_epi32(dx), dx));
+    const __m256i py = _mm256_add_epi32(load(down.y + i), Step16(k, _mm256_abs_epi32(dy), dy));
+    store(x + i, px);
+    store(y + i, py);
+    store(in + i, _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(px, left), _mm256_cmpgt_epi32(right, px)),
+                                   _mm256_and_si256(_mm256_cmpgt_epi32(py, top), _mm256_cmpgt_epi32(bottom, py))));
+  }
+}
+
 }  // namespace
 
 BltGatherFn BLTgatherAvx2() { return __builtin_cpu_supports("avx2") ? Gather : nullptr; }
 BltWarpGatherFn BLTwarpGatherAvx2() { return __builtin_cpu_supports("avx2") ? WarpGather : nullptr; }
 BltWarpRowFn BLTwarpRowAvx2() { return __builtin_cpu_supports("avx2") ? WarpRow : nullptr; }
+BltWarpLinesFn BLTwarpLinesAvx2() { return __builtin_cpu_supports("avx2") ? WarpLines : nullptr; }

@@ -87,12 +87,15 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
 
   // Source positions of the column lines on the current scanline.
   int64_t lineX[WARP_MAX_CELLS + 1], lineY[WARP_MAX_CELLS + 1];
-  // The same for the wide scanline gather, from the first cell drawn.
-  int32_t lineX32[WARP_MAX_CELLS + 1], lineY32[WARP_MAX_CELLS + 1];
-  // Whether each column line lies inside the source rectangle on it.
-  uint8_t lineIn[WARP_MAX_CELLS + 1];
-  // The column lines' walks down the current row of cells, set once a row.
+  // The same in 32 bits, from the first cell drawn, and whether each line
+  // lies inside the source rectangle on it (-1 or 0).
+  int32_t lineX32[WARP_MAX_CELLS + 1], lineY32[WARP_MAX_CELLS + 1], lineIn[WARP_MAX_CELLS + 1];
+  // The column lines' walks down the current row of cells, set once a row;
+  // also in 32 bits, from the first cell drawn, where every node of the row
+  // lies within 2^26 of the origin (all but hostile grids).
   Axis downX[WARP_MAX_CELLS + 1] = {}, downY[WARP_MAX_CELLS + 1] = {};
+  BltWarpLines down32 = {};
+  int32_t near = 0;
   int64_t downRow = -1;
   // The samples of one scanline, drawn in runs of pixels that lie inside the
   // source rectangle by the row kernels. When source and destination share
@@ -115,25 +118,46 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
   // whose two lines lie inside the source rectangle steps less than it.
   static const BltWarpGatherFn wideGather = BLTwarpGatherAvx2();
   static const BltWarpRowFn wideRowGather = BLTwarpRowAvx2();
+  static const BltWarpLinesFn wideLinesStep = BLTwarpLinesAvx2();
   const BltWarpGatherFn wide = BLTscalarPath() ? nullptr : wideGather;
+  const BltWarpLinesFn wideLines = BLTscalarPath() ? nullptr : wideLinesStep;
   constexpr int64_t kNearStep = int64_t{1} << 26;
   const BltWarpRowFn wideRow = (BLTscalarPath() || same || sr.right - sr.left >= kNearStep ||
                                 sr.bottom - sr.top >= kNearStep) ? nullptr : wideRowGather;
+  const int32_t box[4] = {static_cast<int32_t>(sr.left), static_cast<int32_t>(sr.top), static_cast<int32_t>(sr.right),
+                          static_cast<int32_t>(sr.bottom)};
+  const int64_t lines = lastCell + 2 - firstCell;
+  const auto nearNode = [](int64_t v) { return v > -kNearStep && v < kNearStep; };
+  // Line i's position, from whichever form the row of cells took.
+  const auto atX = [&](int64_t i) { return near ? int64_t{lineX32[i - firstCell]} : lineX[i]; };
+  const auto atY = [&](int64_t i) { return near ? int64_t{lineY32[i - firstCell]} : lineY[i]; };
   for (int64_t y = y0; y < cb; ++y) {
     const int64_t j = (y - dstY) / WARP_CELL, v = (y - dstY) % WARP_CELL;
     if (j != downRow) {
+      near = wideLines != nullptr;
       for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
-        downX[i] = Axis(nodeX(i, j), nodeX(i, j + 1));
-        downY[i] = Axis(nodeY(i, j), nodeY(i, j + 1));
+        const int64_t xa = nodeX(i, j), xb = nodeX(i, j + 1), ya = nodeY(i, j), yb = nodeY(i, j + 1);
+        downX[i] = Axis(xa, xb);
+        downY[i] = Axis(ya, yb);
+        near &= nearNode(xa) & nearNode(xb) & nearNode(ya) & nearNode(yb);
+        const int64_t n = i - firstCell;
+        down32.x[n] = static_cast<int32_t>(xa);
+        down32.dx[n] = static_cast<int32_t>(xb - xa);
+        down32.y[n] = static_cast<int32_t>(ya);
+        down32.dy[n] = static_cast<int32_t>(yb - ya);
       }
       downRow = j;
     }
-    for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
-      lineX[i] = downX[i].at(v);
-      lineY[i] = downY[i].at(v);
-      lineIn[i] = inside(lineX[i], lineY[i]);
-      lineX32[i - firstCell] = static_cast<int32_t>(lineX[i]);
-      lineY32[i - firstCell] = static_cast<int32_t>(lineY[i]);
+    if (near) {
+      wideLines(down32, static_cast<int32_t>(lines), static_cast<int32_t>(v), box, lineX32, lineY32, lineIn);
+    } else {
+      for (int64_t i = firstCell; i <= lastCell + 1; ++i) {
+        lineX[i] = downX[i].at(v);
+        lineY[i] = downY[i].at(v);
+        lineIn[i - firstCell] = inside(lineX[i], lineY[i]) ? -1 : 0;
+        lineX32[i - firstCell] = static_cast<int32_t>(lineX[i]);
+        lineY32[i - firstCell] = static_cast<int32_t>(lineY[i]);
+      }
     }
     uint32_t* drow = BLTpixel(dst, x0, y);
     int64_t run = 0;  // samples gathered since the last pixel outside
@@ -143,13 +167,13 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
     };
     for (int64_t i = firstCell; i <= lastCell; ++i) {
       const int64_t cellLeft = dstX + WARP_CELL * i;
-      if (wideRow && lineIn[i] && lineIn[i + 1]) {
+      if (wideRow && lineIn[i - firstCell] && lineIn[i + 1 - firstCell]) {
         // Both walks are monotonic: a cell between two lines inside the
         // source rectangle samples only inside it. Its whole run of such
         // cells is gathered at once (a clipped end cell in full: the
         // buffer holds its samples outside the clip too).
         int64_t e = i + 1;
-        while (e <= lastCell && lineIn[e + 1]) ++e;
+        while (e <= lastCell && lineIn[e + 1 - firstCell]) ++e;
         wideRow(cellSamples + WARP_CELL * (i - firstCell), srcPixels, src->pitch, lineX32 + (i - firstCell),
                 lineY32 + (i - firstCell), static_cast<int32_t>(e - i));
         run += std::min(dstX + WARP_CELL * e, cr) - std::max(cellLeft, x0);
@@ -157,7 +181,7 @@ int32_t BLTwarp(int32_t dstSurf, SurfRect* dstRect, const SurfRect* dstClip, con
         continue;
       }
       const int64_t xs = std::max(cellLeft, x0), xe = std::min(cellLeft + WARP_CELL, cr);
-      const Axis ax(lineX[i], lineX[i + 1]), ay(lineY[i], lineY[i + 1]);
+      const Axis ax(atX(i), atX(i + 1)), ay(atY(i), atY(i + 1));
       const int64_t k0 = xs - cellLeft, k1 = xe - cellLeft;
       // When the walks' ends lie inside the source rectangle, every sample
       // between does.
