@@ -150,23 +150,45 @@ inline __m256i Factors(__m256i a) {
   return _mm256_srli_epi16(both, 1);
 }
 
-// BLTcombineAt of one pixel from its factor word.
+// W(s, a) on each byte of eight source pixels, from their factor words:
+// s x ((a + 1) >> 1) >> 7, below 254, so the blend pass only adds it.
+inline __m256i WeightedSource(__m256i s, __m256i f) {
+  // Per pixel pair, each pixel's source factor in its four lanes.
+  const __m256i sa01 = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
+                                        5, 4, 5, 4, 5);
+  const __m256i sa23 = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9,
+                                        12, 13, 12, 13, 12, 13, 12, 13);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w01 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_shuffle_epi8(f, sa01)), 7);
+  const __m256i w23 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_shuffle_epi8(f, sa23)), 7);
+  return _mm256_packus_epi16(w01, w23);
+}
+
+// The same for one pixel at weight a.
+inline uint32_t WeightedPixel(uint32_t s, int32_t a) {
+  uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) out |= static_cast<uint32_t>(BLTweight(static_cast<int32_t>((s >> (8 * i)) & 0xFF), a)) << (8 * i);
+  return out;
+}
+
+// BLTcombineAt of one pixel from its weighted source and factor word: the
+// byte sums saturate as the clamp does.
 template <int Mode>
-inline uint32_t CombineAt(uint32_t s, uint32_t d, int32_t f) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i sv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(s)), zero);
-  const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(d)), zero);
-  const __m128i fv = _mm_set1_epi32(f);
-  const __m128i ws = _mm_srli_epi16(_mm_mullo_epi16(sv, _mm_shufflelo_epi16(fv, 0x00)), 7);
+inline uint32_t CombineAt(uint32_t ws, uint32_t d, int32_t f) {
+  const __m128i wv = _mm_cvtsi32_si128(static_cast<int32_t>(ws));
+  const __m128i dv = _mm_cvtsi32_si128(static_cast<int32_t>(d));
   __m128i r;
   if (Mode == BLT_MODE_ADD) {
-    r = _mm_add_epi16(ws, dv);
+    r = _mm_adds_epu8(dv, wv);
   } else if (Mode == BLT_MODE_SUB) {
-    r = _mm_sub_epi16(dv, ws);
+    r = _mm_subs_epu8(dv, wv);
   } else {
-    r = _mm_add_epi16(ws, _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_shufflelo_epi16(fv, 0x55)), 7));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wd = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_shufflelo_epi16(_mm_cvtsi32_si128(f), 0x55)), 7);
+    r = _mm_adds_epu8(wv, _mm_packus_epi16(wd, zero));
   }
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(r));
 }
 
 template <int Mode, int Keyed, int AlphaOff, int Toned>
@@ -191,9 +213,7 @@ void Walk(const BltRuleCall& c) {
   const __m256i key = _mm256_set1_epi32(static_cast<int32_t>(c.st.key));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i halves = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-  // Per pixel pair, each pixel's factor in its four lanes.
-  const __m128i sa01 = _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-  const __m128i sa23 = _mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+  // Per pixel pair, each pixel's destination factor in its four lanes.
   const __m128i sd01 = _mm_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7);
   const __m128i sd23 = _mm_setr_epi8(10, 11, 10, 11, 10, 11, 10, 11, 14, 15, 14, 15, 14, 15, 14, 15);
   uint8_t* const base = c.dst->pixels;
@@ -259,6 +279,7 @@ void Walk(const BltRuleCall& c) {
         }
         const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
         const __m256i f = Factors(a);
+        s = WeightedSource(s, f);
         if (m == 0xFF) {
           // All eight land: no packing.
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), at);
@@ -275,8 +296,10 @@ void Walk(const BltRuleCall& c) {
       }
       for (; x < x1; ++x) {
         int32_t a;
-        if (BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n, &a))
+        if (BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n, &a)) {
+          source[n] = WeightedPixel(source[n], a);
           factor[n++] = ((a + 1) >> 1) | ((256 - a) >> 1) << 16;
+        }
       }
 
       int32_t i = 0;
@@ -294,27 +317,23 @@ void Walk(const BltRuleCall& c) {
         const auto at = [base](int32_t o) {
           return _mm_cvtsi32_si128(*reinterpret_cast<const int32_t*>(base + o));
         };
-        const __m128i zero4 = _mm_setzero_si128();
-        const __m128i d01 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(at(off[i]), at(off[i + 1])), zero4);
-        const __m128i d23 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(at(off[i + 2]), at(off[i + 3])), zero4);
-        const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i s01 = _mm_unpacklo_epi8(s4, zero4), s23 = _mm_unpackhi_epi8(s4, zero4);
-        const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(factor + i));
-        const __m128i w01 = _mm_srli_epi16(_mm_mullo_epi16(s01, _mm_shuffle_epi8(f, sa01)), 7);
-        const __m128i w23 = _mm_srli_epi16(_mm_mullo_epi16(s23, _mm_shuffle_epi8(f, sa23)), 7);
-        __m128i r01, r23;
+        const __m128i t01 = _mm_unpacklo_epi32(at(off[i]), at(off[i + 1]));
+        const __m128i t23 = _mm_unpacklo_epi32(at(off[i + 2]), at(off[i + 3]));
+        const __m128i ws = _mm_load_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i r;
         if (Mode == BLT_MODE_ADD) {
-          r01 = _mm_add_epi16(w01, d01);
-          r23 = _mm_add_epi16(w23, d23);
+          r = _mm_adds_epu8(_mm_unpacklo_epi64(t01, t23), ws);
         } else if (Mode == BLT_MODE_SUB) {
-          r01 = _mm_sub_epi16(d01, w01);
-          r23 = _mm_sub_epi16(d23, w23);
+          r = _mm_subs_epu8(_mm_unpacklo_epi64(t01, t23), ws);
         } else {
-          r01 = _mm_add_epi16(w01, _mm_srli_epi16(_mm_mullo_epi16(d01, _mm_shuffle_epi8(f, sd01)), 7));
-          r23 = _mm_add_epi16(w23, _mm_srli_epi16(_mm_mullo_epi16(d23, _mm_shuffle_epi8(f, sd23)), 7));
+          const __m128i zero4 = _mm_setzero_si128();
+          const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(factor + i));
+          const __m128i wd01 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero4), _mm_shuffle_epi8(f, sd01)), 7);
+          const __m128i wd23 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t23, zero4), _mm_shuffle_epi8(f, sd23)), 7);
+          r = _mm_adds_epu8(ws, _mm_packus_epi16(wd01, wd23));
         }
         alignas(16) int32_t out[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r01, r23));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), r);
         for (int k = 0; k < 4; ++k) *reinterpret_cast<int32_t*>(base + off[i + k]) = out[k];
       }
       for (; i < n; ++i) {
