@@ -74,7 +74,7 @@ IndexLanes MakeIndexLanes(const BltRuleCall& c) {
 }
 
 // BLTruleIndex of eight rule pixels in 32-bit lanes.
-inline __m256i Indices(__m256i r, const IndexLanes& l) {
+__attribute__((always_inline)) inline __m256i Indices(__m256i r, const IndexLanes& l) {
   __m256i idx;
   if (l.multiply) {
     const __m256i v = _mm256_and_si256(_mm256_subs_epu8(_mm256_adds_epu8(r, l.add), l.sub), l.all);
@@ -222,56 +222,18 @@ void Walk(const BltRuleCall& c) {
     const uint32_t* sp = BLTpixel(c.src, 0, y);
     const __m256i ty0 = _mm256_set1_epi32(static_cast<int32_t>(y + c.oy));
     const int32_t rowInside = y + c.oy + reach.up >= c.clip.top && y + c.oy + reach.down < c.clip.bottom;
+    // Eight pixels from x on whose targets cannot leave the clip: x from
+    // insideFrom to below insideTo.
+    const int64_t insideFrom = rowInside ? c.clip.left - c.ox - reach.left : INT64_MAX;
+    const int64_t insideTo = rowInside ? c.clip.right - c.ox - reach.right - 7 : INT64_MIN;
     for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
       const int64_t x1 = x0 + kStretch < c.walk.right ? x0 + kStretch : c.walk.right;
       int32_t n = 0;
-      int64_t x = x0;
-      for (; x + 8 <= x1; x += 8) {
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x));
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
-        __m256i w, at, land;
-        const int32_t inside =
-            rowInside && x + c.ox + reach.left >= c.clip.left && x + 7 + c.ox + reach.right < c.clip.right;
-        if (inside && reach.near) {
-          alignas(32) int32_t ix[8];
-          _mm256_store_si256(reinterpret_cast<__m256i*>(ix), Indices(r, lanes));
-          const int32_t* nt = reach.near;
-          __m128i elo = _mm_cvtsi32_si128(nt[ix[0]]);
-          __m128i ehi = _mm_cvtsi32_si128(nt[ix[4]]);
-          elo = _mm_insert_epi32(elo, nt[ix[1]], 1);
-          ehi = _mm_insert_epi32(ehi, nt[ix[5]], 1);
-          elo = _mm_insert_epi32(elo, nt[ix[2]], 2);
-          ehi = _mm_insert_epi32(ehi, nt[ix[6]], 2);
-          elo = _mm_insert_epi32(elo, nt[ix[3]], 3);
-          ehi = _mm_insert_epi32(ehi, nt[ix[7]], 3);
-          const __m256i e = _mm256_inserti128_si256(_mm256_castsi128_si256(elo), ehi, 1);
-          w = _mm256_srli_epi32(e, 24);
-          at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>((y + c.oy) * c.dst->pitch + (x + c.ox) * 4)),
-                                _mm256_add_epi32(step4, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)));
-          land = _mm256_cmpgt_epi32(w, zero);
-        } else {
-          // Pixels 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the
-          // second, so that the two shuffles below leave them in order.
-          const __m256i idx = _mm256_permutevar8x32_epi32(Indices(r, lanes), halves);
-          const __m256 e0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_castsi256_si128(idx), 8));
-          const __m256 e1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_extracti128_si256(idx, 1), 8));
-          const __m256i lo = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0x88));
-          const __m256i hi = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0xDD));
-          w = _mm256_srli_epi32(lo, 24);
-          const __m256i tx = _mm256_add_epi32(
-              _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
-              _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
-          const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
-          land = _mm256_cmpgt_epi32(w, zero);
-          if (!inside) {
-            land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
-            land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
-          }
-          at = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2));
-        }
+      // The landing pixels of eight from x, their targets and weights known.
+      const auto keep = [&](int64_t x, __m256i s, __m256i w, __m256i at, __m256i land) {
         if (Keyed) land = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, key), land);
         const int32_t m = _mm256_movemask_ps(_mm256_castsi256_ps(land));
-        if (m == 0) continue;
+        if (m == 0) return;
         if (Toned) {
           alignas(32) uint32_t toned[8];
           for (int k = 0; k < 8; ++k) toned[k] = BLTtonePixel(sp[x + k], c.st);
@@ -286,14 +248,65 @@ void Walk(const BltRuleCall& c) {
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), s);
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(factor + n), f);
           n += 8;
-          continue;
+          return;
         }
         const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[m])));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(off + n), _mm256_permutevar8x32_epi32(at, pack));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(source + n), _mm256_permutevar8x32_epi32(s, pack));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(factor + n), _mm256_permutevar8x32_epi32(f, pack));
         n += __builtin_popcount(static_cast<uint32_t>(m));
+      };
+      // Eight pixels through the table's entries, tested against the clip
+      // unless inside.
+      const auto wide = [&](int64_t x, int32_t inside) {
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+        // Pixels 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the
+        // second, so that the two shuffles below leave them in order.
+        const __m256i idx = _mm256_permutevar8x32_epi32(Indices(r, lanes), halves);
+        const __m256 e0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_castsi256_si128(idx), 8));
+        const __m256 e1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(table, _mm256_extracti128_si256(idx, 1), 8));
+        const __m256i lo = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0x88));
+        const __m256i hi = _mm256_castps_si256(_mm256_shuffle_ps(e0, e1, 0xDD));
+        const __m256i w = _mm256_srli_epi32(lo, 24);
+        const __m256i tx = _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(x + c.ox)), step),
+                                            _mm256_srai_epi32(_mm256_slli_epi32(hi, 16), 16));
+        const __m256i ty = _mm256_add_epi32(ty0, _mm256_srai_epi32(hi, 16));
+        __m256i land = _mm256_cmpgt_epi32(w, zero);
+        if (!inside) {
+          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
+          land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
+        }
+        keep(x, s, w, _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2)), land);
+      };
+      int64_t x = x0;
+      for (; x + 8 <= x1 && x < insideFrom; x += 8) wide(x, 0);
+      if (reach.near) {
+        // Inside, through the entries in words: each eight's targets are
+        // the last eight's moved on by 32 bytes.
+        __m256i home = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int32_t>((y + c.oy) * c.dst->pitch + (x + c.ox) * 4)), step4);
+        for (; x + 8 <= x1 && x < insideTo; x += 8) {
+          const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rp + x));
+          const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+          alignas(32) int32_t ix[8];
+          _mm256_store_si256(reinterpret_cast<__m256i*>(ix), Indices(r, lanes));
+          const int32_t* nt = reach.near;
+          __m128i elo = _mm_cvtsi32_si128(nt[ix[0]]);
+          __m128i ehi = _mm_cvtsi32_si128(nt[ix[4]]);
+          elo = _mm_insert_epi32(elo, nt[ix[1]], 1);
+          ehi = _mm_insert_epi32(ehi, nt[ix[5]], 1);
+          elo = _mm_insert_epi32(elo, nt[ix[2]], 2);
+          ehi = _mm_insert_epi32(ehi, nt[ix[6]], 2);
+          elo = _mm_insert_epi32(elo, nt[ix[3]], 3);
+          ehi = _mm_insert_epi32(ehi, nt[ix[7]], 3);
+          const __m256i e = _mm256_inserti128_si256(_mm256_castsi128_si256(elo), ehi, 1);
+          const __m256i w = _mm256_srli_epi32(e, 24);
+          keep(x, s, w, _mm256_add_epi32(home, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)), _mm256_cmpgt_epi32(w, zero));
+          home = _mm256_add_epi32(home, _mm256_set1_epi32(32));
+        }
       }
+      for (; x + 8 <= x1; x += 8) wide(x, x >= insideFrom && x < insideTo);
       for (; x < x1; ++x) {
         int32_t a;
         if (BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n, &a)) {
