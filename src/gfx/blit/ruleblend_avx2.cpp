@@ -142,12 +142,15 @@ Spray TableSpray(const BltRuleCall& c, int32_t* near) {
   return r;
 }
 
-// Both blend factors of weights a (0 to 254) in one word each: (a + 1) >> 1
-// for the source in the low half, (256 - a) >> 1 for the destination in the
-// high, formed together as (256 - a) << 16 | (a + 1) and halved.
+// Both blend factors of weights a (0 to 254), doubled, in one word each:
+// 2 x ((a + 1) >> 1) for the source in the low half, 2 x ((256 - a) >> 1)
+// for the destination in the high, formed together as (256 - a) << 16 |
+// (a + 1) with the lowest bit of each half cleared. A byte c moved to the
+// high half of a word times such a factor, high half kept, is W(c, .):
+// (c << 8) x 2f >> 16 = c x f >> 7.
 inline __m256i Factors(__m256i a) {
   const __m256i both = _mm256_sub_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(256 << 16 | 1)), _mm256_slli_epi32(a, 16));
-  return _mm256_srli_epi16(both, 1);
+  return _mm256_and_si256(both, _mm256_set1_epi32(static_cast<int32_t>(0xFFFEFFFEu)));
 }
 
 // W(s, a) on each byte of eight source pixels, from their factor words:
@@ -159,8 +162,8 @@ inline __m256i WeightedSource(__m256i s, __m256i f) {
   const __m256i sa23 = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9,
                                         12, 13, 12, 13, 12, 13, 12, 13);
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i w01 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_shuffle_epi8(f, sa01)), 7);
-  const __m256i w23 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_shuffle_epi8(f, sa23)), 7);
+  const __m256i w01 = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_shuffle_epi8(f, sa01));
+  const __m256i w23 = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_shuffle_epi8(f, sa23));
   return _mm256_packus_epi16(w01, w23);
 }
 
@@ -184,8 +187,7 @@ inline uint32_t CombineAt(uint32_t ws, uint32_t d, int32_t f) {
     r = _mm_subs_epu8(dv, wv);
   } else {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wd = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_shufflelo_epi16(_mm_cvtsi32_si128(f), 0x55)), 7);
+    const __m128i wd = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, dv), _mm_shufflelo_epi16(_mm_cvtsi32_si128(f), 0x55));
     r = _mm_adds_epu8(wv, _mm_packus_epi16(wd, zero));
   }
   return static_cast<uint32_t>(_mm_cvtsi128_si32(r));
@@ -311,7 +313,7 @@ void Walk(const BltRuleCall& c) {
         int32_t a;
         if (BLTruleLand<Keyed, AlphaOff, Toned>(c, BLTruleIndex(rp[x], c), x, y, sp[x], off + n, source + n, &a)) {
           source[n] = WeightedPixel(source[n], a);
-          factor[n++] = ((a + 1) >> 1) | ((256 - a) >> 1) << 16;
+          factor[n++] = ((a + 1) & ~1) | ((256 - a) & ~1) << 16;
         }
       }
 
@@ -341,8 +343,8 @@ void Walk(const BltRuleCall& c) {
         } else {
           const __m128i zero4 = _mm_setzero_si128();
           const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(factor + i));
-          const __m128i wd01 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero4), _mm_shuffle_epi8(f, sd01)), 7);
-          const __m128i wd23 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t23, zero4), _mm_shuffle_epi8(f, sd23)), 7);
+          const __m128i wd01 = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero4, t01), _mm_shuffle_epi8(f, sd01));
+          const __m128i wd23 = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero4, t23), _mm_shuffle_epi8(f, sd23));
           r = _mm_adds_epu8(ws, _mm_packus_epi16(wd01, wd23));
         }
         alignas(16) int32_t out[4];
