@@ -38,12 +38,13 @@ struct Setup {
   }
 };
 
-void Run(benchmark::State& state, int32_t row, int32_t mode, uint32_t drawMode, const int32_t* values) {
+void Run(benchmark::State& state, int32_t row, int32_t mode, uint32_t drawMode, const int32_t* values,
+         int32_t tone = 255) {
   static Setup setup;
   CObj o;
   std::memset(&o, 0, sizeof o);
   o.drawMode = drawMode;
-  o.tone = 255;
+  o.tone = tone;
   o.alpha = 160;
   o.alphaMode = mode;
   BLTdrawObject = &o;
@@ -77,6 +78,7 @@ void BM_TriBlend_Plain(benchmark::State& st) { Run(st, 34, 0, 0x10003, kMask); }
 void BM_TriBlend_BlendSrcAlpha(benchmark::State& st) { Run(st, 34, 1, 0x10001, kMask); }
 void BM_TriBlend2_Band(benchmark::State& st) { Run(st, 66, 0, 0x10003, kBand); }
 void BM_RuleBlend_Blend(benchmark::State& st) { Run(st, 50, 1, 0x10001, kRule); }
+void BM_RuleBlend_BlendToned(benchmark::State& st) { Run(st, 50, 1, 0x10001, kRule, 200); }
 
 }  // namespace
 
@@ -85,3 +87,4 @@ BENCHMARK(BM_TriBlend_Plain);
 BENCHMARK(BM_TriBlend_BlendSrcAlpha);
 BENCHMARK(BM_TriBlend2_Band);
 BENCHMARK(BM_RuleBlend_Blend);
+BENCHMARK(BM_RuleBlend_BlendToned);

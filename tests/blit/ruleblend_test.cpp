@@ -211,8 +211,10 @@ TEST_F(BlitRuleBlend, DisplacedPixelsLandInScanOrderOrAreLost) {
 TEST_F(BlitRuleBlend, LanesMatchTheReferenceWalk) {
   std::mt19937 rng(41);
   const int32_t bitsSets[][3] = {{3, 3, 3}, {1, 2, 3}, {8, 0, 4}, {8, 7, 1}, {0, 5, 8}, {4, 4, 4}, {2, 6, 8}};
-  const int32_t tone[4] = {-9, 40, 300, 7};
+  // Tone offsets within a byte, and at the ends of 16 bits.
+  const int32_t tones[2][4] = {{-9, 40, 300, 7}, {-32768, 32760, -300, 7}};
   for (int round = 0; round < 72; ++round) {
+    const int32_t* tone = tones[(round / 3) % 2];
     const int wide = round % 4 == 1 ? 240 : 0;
     const int dw = 90 + wide;
     Make(DST, dw, 14, SURF_ASK_DEVICE);

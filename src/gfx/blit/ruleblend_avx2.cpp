@@ -214,6 +214,15 @@ void Walk(const BltRuleCall& c) {
   const __m256i alpha = _mm256_set1_epi32(c.st.alpha + 1);
   const __m256i key = _mm256_set1_epi32(static_cast<int32_t>(c.st.key));
   const __m256i zero = _mm256_setzero_si256();
+  const auto words = [](int32_t b, int32_t g, int32_t r, int32_t a) {
+    return _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(static_cast<uint16_t>(b)) |
+                                                     static_cast<uint64_t>(static_cast<uint16_t>(g)) << 16 |
+                                                     static_cast<uint64_t>(static_cast<uint16_t>(r)) << 32 |
+                                                     static_cast<uint64_t>(static_cast<uint16_t>(a)) << 48));
+  };
+  const int32_t tone2 = ((c.st.tone + 1) >> 1) * 2;
+  const __m256i toneFactor = words(tone2, tone2, tone2, 256);
+  const __m256i toneOffset = words(c.st.toneOff[0], c.st.toneOff[1], c.st.toneOff[2], c.st.toneOff[3]);
   const __m256i halves = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
   // Per pixel pair, each pixel's destination factor in its four lanes.
   const __m128i sd01 = _mm_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7);
@@ -231,15 +240,18 @@ void Walk(const BltRuleCall& c) {
     for (int64_t x0 = c.walk.left; x0 < c.walk.right; x0 += kStretch) {
       const int64_t x1 = x0 + kStretch < c.walk.right ? x0 + kStretch : c.walk.right;
       int32_t n = 0;
-      // The landing pixels of eight from x, their targets and weights known.
-      const auto keep = [&](int64_t x, __m256i s, __m256i w, __m256i at, __m256i land) {
+      // The landing pixels of eight, their targets and weights known.
+      const auto keep = [&](__m256i s, __m256i w, __m256i at, __m256i land) {
         if (Keyed) land = _mm256_andnot_si256(_mm256_cmpeq_epi32(s, key), land);
         const int32_t m = _mm256_movemask_ps(_mm256_castsi256_ps(land));
         if (m == 0) return;
         if (Toned) {
-          alignas(32) uint32_t toned[8];
-          for (int k = 0; k < 8; ++k) toned[k] = BLTtonePixel(sp[x + k], c.st);
-          s = _mm256_load_si256(reinterpret_cast<const __m256i*>(toned));
+          // BLTtonePixel in 16-bit lanes: (c << 8) x 2f >> 16 = c x f >> 7
+          // (alpha times 256, kept), the offset added with 16-bit
+          // saturation, the pack clamping to 0..255.
+          const __m256i lo = _mm256_adds_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), toneFactor), toneOffset);
+          const __m256i hi = _mm256_adds_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), toneFactor), toneOffset);
+          s = _mm256_packus_epi16(lo, hi);
         }
         const __m256i a = AlphaOff ? Scale(w, alpha) : Scale(Scale(_mm256_srli_epi32(s, 24), w), alpha);
         const __m256i f = Factors(a);
@@ -279,7 +291,7 @@ void Walk(const BltRuleCall& c) {
           land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(tx, left), _mm256_cmpgt_epi32(right, tx)));
           land = _mm256_and_si256(land, _mm256_and_si256(_mm256_cmpgt_epi32(ty, top), _mm256_cmpgt_epi32(bottom, ty)));
         }
-        keep(x, s, w, _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2)), land);
+        keep(s, w, _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), _mm256_slli_epi32(tx, 2)), land);
       };
       int64_t x = x0;
       for (; x + 8 <= x1 && x < insideFrom; x += 8) wide(x, 0);
@@ -304,7 +316,7 @@ void Walk(const BltRuleCall& c) {
           ehi = _mm_insert_epi32(ehi, nt[ix[7]], 3);
           const __m256i e = _mm256_inserti128_si256(_mm256_castsi128_si256(elo), ehi, 1);
           const __m256i w = _mm256_srli_epi32(e, 24);
-          keep(x, s, w, _mm256_add_epi32(home, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)), _mm256_cmpgt_epi32(w, zero));
+          keep(s, w, _mm256_add_epi32(home, _mm256_srai_epi32(_mm256_slli_epi32(e, 8), 8)), _mm256_cmpgt_epi32(w, zero));
           home = _mm256_add_epi32(home, _mm256_set1_epi32(32));
         }
       }
