@@ -61,10 +61,13 @@ void ApplySettings(MsgWinRec* w, const MsgWinRec& backup, int32_t character, int
     w->curText.shadowColour = w->curRuby.shadowColour = shadow;
     w->style = MsgStyleRule(style);
   }
-  w->fontWidth = FaceSlotWord(w, NAME_FONT_W, s);
-  w->fontHeight = FaceSlotWord(w, NAME_FONT_H, s);
-  w->pitch = FaceSlotWord(w, NAME_PITCH, s);
-  w->lineHeight = FaceSlotWord(w, NAME_LINE_HEIGHT, s);
+  // Sizes below 1 (\FaceInit( leaves them at -1) come from the style's row
+  // as a window's do: a pitch of -1 or 0 would put every character on one
+  // spot and a line height below 1 end the text's extent above its top.
+  w->fontWidth = MsgSizeRule(FaceSlotWord(w, NAME_FONT_W, s), w->style, 0);
+  w->fontHeight = MsgSizeRule(FaceSlotWord(w, NAME_FONT_H, s), w->style, 1);
+  w->pitch = MsgPitchRule(FaceSlotWord(w, NAME_PITCH, s), w->style);
+  w->lineHeight = MsgSizeRule(FaceSlotWord(w, NAME_LINE_HEIGHT, s), w->style, 1);
 }
 
 struct Measured {

@@ -182,6 +182,42 @@ TEST_F(Speakers, DrawNameInAPlateAtTwiceTheSize) {
   EXPECT_EQ(MsgTextRects.left, INT_MAX);
 }
 
+// Name sizes left below 1, as \FaceInit( leaves them by default or a slot
+// never set holds them, come from the name style's row like a message
+// window's missing sizes; sizes of 1 or more are taken as they stand.
+TEST_F(Speakers, NameSizesBelowOneComeFromTheStyleRow) {
+  SetName(7, 0, kTwo);
+  struct Case {
+    const char* what;
+    int32_t fontW, fontH, pitch, lineHeight;
+    int32_t flags, style;  // plate of slot 1 in style 15, or the name line in the caller's style
+    int32_t width, height;
+  } cases[] = {
+      {"\\FaceInit( defaults", -1, -1, -1, -1, 17, 0, 2 * 20, 20},  // row 15: 20 high, 10 wide
+      {"a slot never set", 0, 0, 0, 0, 0, 18, 2 * 24, 24},            // row 18: 24 high, 12 wide
+      {"explicit sizes", 10, 20, 22, 24, 17, 0, 2 * 22, 24},
+      {"pitch given, line height left", -1, -1, 22, -1, 17, 0, 2 * 22, 20},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> ops(22, -1);
+    ops[0] = 1;
+    for (int32_t v : {0x80, 10, 5, 100, 30, -1, 15, c.fontW, c.fontH, c.pitch, c.lineHeight, -1}) ops.push_back(v);
+    Esc(escFaceInit, ops);
+    ops[0] = 0;
+    Esc(escFaceInit, ops);
+    w->cursorX = 40, w->cursorY = 60;
+    const MsgWinRec before = *w;
+    OpenRects();
+    TxtDrawName(NAME_KIND_PLATE, 0, 7, c.flags, 0, 0, c.style, 1, 2, 0, 0, 0);
+    const int32_t x0 = c.flags ? 10 : 40, y0 = c.flags ? 5 : 60;
+    EXPECT_EQ(MsgTextRects.left, x0) << c.what;
+    EXPECT_EQ(MsgTextRects.right, x0 + c.width) << c.what;  // the two characters side by side
+    EXPECT_EQ(MsgTextRects.startY, y0) << c.what;
+    EXPECT_EQ(MsgTextRects.bottom, y0 + c.height) << c.what;
+    EXPECT_EQ(std::memcmp(&before, w, sizeof before), 0) << c.what;  // the window's own sizes come back
+  }
+}
+
 TEST_F(Speakers, NameLineOncePerPageAtBreakAndEnd) {
   SetName(4, 2, kTwo);
   LastFace = {4, 1};
