@@ -27,10 +27,13 @@ inline __m128i Unkey(__m128i v, __m128i key, __m128i dest) {
 }
 
 // Four destination pixels from two rows of eight source pixels, each byte
-// floor((a + b + c + d) / 4) from byte averages, exactly: with P and Q the
-// floored averages of the two column pairs and p, q the low bits their sums
-// dropped, the result is round-up-average(P, Q) less one where P + Q is
-// odd, unless both p and q are set.
+// floor((a + b + c + d) / 4) from byte averages, exactly. With A and C the
+// rounded-up averages of the column pairs (a, b) and (c, d), x and y the low
+// bits of a + b and c + d, and S = A + C, the sum is 2S - x - y: where x and
+// y are clear the result is floor(S / 2), otherwise floor((2S - 1) / 4) or
+// floor((2S - 2) / 4), both ceil(S / 2) - 1. So it is round-up-average(A, C)
+// less one where x, y or S is odd (never below zero: A = C = 0 only when
+// all four are 0).
 template <bool Keyed>
 inline void HalfFour(uint32_t* d, const uint32_t* r0, const uint32_t* r1, __m128i key) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
@@ -52,17 +55,14 @@ inline void HalfFour(uint32_t* d, const uint32_t* r0, const uint32_t* r1, __m128
       b1 = Unkey(b1, key, dhi);
     }
   }
-  const __m128i x0 = _mm_and_si128(_mm_xor_si128(a0, b0), ones);
-  const __m128i x1 = _mm_and_si128(_mm_xor_si128(a1, b1), ones);
-  const __m128 p0 = _mm_castsi128_ps(_mm_sub_epi8(_mm_avg_epu8(a0, b0), x0));
-  const __m128 p1 = _mm_castsi128_ps(_mm_sub_epi8(_mm_avg_epu8(a1, b1), x1));
-  const __m128i l = _mm_castps_si128(_mm_shuffle_ps(p0, p1, 0x88));
-  const __m128i r = _mm_castps_si128(_mm_shuffle_ps(p0, p1, 0xDD));
-  const __m128 xs0 = _mm_castsi128_ps(x0), xs1 = _mm_castsi128_ps(x1);
-  const __m128i both = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(xs0, xs1, 0x88)),
-                                     _mm_castps_si128(_mm_shuffle_ps(xs0, xs1, 0xDD)));
-  const __m128i odd = _mm_andnot_si128(both, _mm_and_si128(_mm_xor_si128(l, r), ones));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi8(_mm_avg_epu8(l, r), odd));
+  const __m128 c0 = _mm_castsi128_ps(_mm_avg_epu8(a0, b0)), c1 = _mm_castsi128_ps(_mm_avg_epu8(a1, b1));
+  const __m128 x0 = _mm_castsi128_ps(_mm_xor_si128(a0, b0)), x1 = _mm_castsi128_ps(_mm_xor_si128(a1, b1));
+  const __m128i l = _mm_castps_si128(_mm_shuffle_ps(c0, c1, 0x88));
+  const __m128i r = _mm_castps_si128(_mm_shuffle_ps(c0, c1, 0xDD));
+  const __m128i odd = _mm_or_si128(_mm_castps_si128(_mm_shuffle_ps(x0, x1, 0x88)),
+                                   _mm_castps_si128(_mm_shuffle_ps(x0, x1, 0xDD)));
+  const __m128i less = _mm_and_si128(_mm_or_si128(odd, _mm_xor_si128(l, r)), ones);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi8(_mm_avg_epu8(l, r), less));
 }
 
 template <bool Keyed>

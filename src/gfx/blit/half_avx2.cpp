@@ -11,9 +11,9 @@ inline __m256i Unkey(__m256i v, __m256i key, __m256i dest) {
 }
 
 // floor((a + b + c + d) / 4) of every byte from byte averages, exactly:
-// with P and Q the floored averages of the two column pairs and p, q the
-// low bits their sums dropped, the result is round-up-average(P, Q) less
-// one where P + Q is odd, unless both p and q are set.
+// with A and C the rounded-up averages of the two column pairs, the result
+// is round-up-average(A, C) less one where either pair's sum or A + C is
+// odd (see half.cpp).
 template <bool Keyed>
 inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, const uint32_t* d) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
@@ -36,19 +36,17 @@ inline __m256i HalfEight(const uint32_t* r0, const uint32_t* r1, __m256i key, co
       b1 = Unkey(b1, key, dhi);
     }
   }
-  // The column pairs: floored averages and dropped bits.
-  const __m256i x0 = _mm256_and_si256(_mm256_xor_si256(a0, b0), ones);
-  const __m256i x1 = _mm256_and_si256(_mm256_xor_si256(a1, b1), ones);
-  const __m256 p0 = _mm256_castsi256_ps(_mm256_sub_epi8(_mm256_avg_epu8(a0, b0), x0));
-  const __m256 p1 = _mm256_castsi256_ps(_mm256_sub_epi8(_mm256_avg_epu8(a1, b1), x1));
+  // The column pairs' rounded-up averages and whether each sum was odd
+  // (bit 0 of the xor).
+  const __m256 c0 = _mm256_castsi256_ps(_mm256_avg_epu8(a0, b0)), c1 = _mm256_castsi256_ps(_mm256_avg_epu8(a1, b1));
+  const __m256 x0 = _mm256_castsi256_ps(_mm256_xor_si256(a0, b0)), x1 = _mm256_castsi256_ps(_mm256_xor_si256(a1, b1));
   // Left and right columns of the blocks 0, 1, 4, 5 | 2, 3, 6, 7.
-  const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0x88));
-  const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0xDD));
-  const __m256 xs0 = _mm256_castsi256_ps(x0), xs1 = _mm256_castsi256_ps(x1);
-  const __m256i both = _mm256_and_si256(_mm256_castps_si256(_mm256_shuffle_ps(xs0, xs1, 0x88)),
-                                        _mm256_castps_si256(_mm256_shuffle_ps(xs0, xs1, 0xDD)));
-  const __m256i odd = _mm256_andnot_si256(both, _mm256_and_si256(_mm256_xor_si256(l, r), ones));
-  return _mm256_permute4x64_epi64(_mm256_sub_epi8(_mm256_avg_epu8(l, r), odd), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i l = _mm256_castps_si256(_mm256_shuffle_ps(c0, c1, 0x88));
+  const __m256i r = _mm256_castps_si256(_mm256_shuffle_ps(c0, c1, 0xDD));
+  const __m256i odd = _mm256_or_si256(_mm256_castps_si256(_mm256_shuffle_ps(x0, x1, 0x88)),
+                                      _mm256_castps_si256(_mm256_shuffle_ps(x0, x1, 0xDD)));
+  const __m256i less = _mm256_and_si256(_mm256_or_si256(odd, _mm256_xor_si256(l, r)), ones);
+  return _mm256_permute4x64_epi64(_mm256_sub_epi8(_mm256_avg_epu8(l, r), less), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 template <bool Keyed>
