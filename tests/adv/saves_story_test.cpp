@@ -43,7 +43,7 @@ std::map<int, int> RunStory(int frames, const std::vector<Hold>& holds) {
   std::ofstream out(input);
   for (const Hold& h : holds) out << h.down << " key down " << h.key << "\n" << h.up << " key up " << h.key << "\n";
   out.close();
-  return RunnerVars(kRunner + " --frames " + std::to_string(frames) + " --input " + input + " --vars 450-752 " +
+  return RunnerVars(kRunner + " --frames " + std::to_string(frames) + " --input " + input + " --vars 450-793 " +
                     game.path().string());
 }
 
@@ -51,19 +51,20 @@ std::map<int, int> RunStory(int frames, const std::vector<Hold>& holds) {
 // are made at frame 20.
 std::vector<Hold> QuickSave() { return Press(kBackspace, 20); }
 std::vector<Hold> SlotSave() { return With(Press(kTab, 20), Enters({30})); }
-}  // namespace
 
 // Round one read by hand after the save (option 0), auto through the voiced
 // pages, the first page replayed, round two skipped to the first page not
-// read yet.
-TEST(SavesStory, AQuickSaveWhileAPageWaitsLeavesTheStoryAsItWouldHaveGone) {
-  const std::vector<Hold> read = Enters({60, 70, 80, 90, 220});
-  const std::map<int, int> plain = RunStory(300, read), saved = RunStory(300, With(QuickSave(), read));
+// read yet: all as in a run without the save. The slot screen's Enter saves
+// and turns no page.
+void ExpectStoryAsWithout(const std::vector<Hold>& save) {
+  const std::vector<Hold> read = Enters({60, 70, 80, 90});
+  const std::map<int, int> plain = RunStory(200, read), saved = RunStory(200, With(save, read));
   ASSERT_FALSE(plain.empty());
   ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(saved.at(472), 1);
+  EXPECT_EQ(saved.at(472) + saved.at(793), 1);  // one quick or slot save
   EXPECT_EQ(plain.at(453), 6);  // the story's six pages in the history
   EXPECT_EQ(plain.at(459), 3);  // skip passed the three pages read
+  EXPECT_EQ(plain.at(460), 464);
   // Pages, options, history, replays, skip and the auto timings, and the
   // speaker's lines between the pages.
   for (int v : {450, 451, 452, 453, 454, 456, 457, 458, 459, 460, 465, 466, 467, 468, 469, 752})
@@ -73,34 +74,35 @@ TEST(SavesStory, AQuickSaveWhileAPageWaitsLeavesTheStoryAsItWouldHaveGone) {
 // Saved at page 460, two pages turned (462 waits), loaded: the story is back
 // at 460 in round one; read on, its first history entry is 460, entered
 // once, and it replays with its continuation page.
-TEST(SavesStory, ALoadGoesBackToTheSavedPageWithItsHistory) {
-  struct Case {
-    const char* name;
-    std::vector<Hold> save, load;
-  };
-  const std::vector<Case> cases = {
-      {"quick", QuickSave(), ShiftPress(kBackspace, 70)},
-      {"slot", SlotSave(), With(ShiftPress(kTab, 70), Enters({80}))},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Hold> upTo = With(With(c.save, Enters({40, 50})), c.load);
-    const std::map<int, int> unloaded = RunStory(100, With(c.save, Enters({40, 50})));
-    const std::map<int, int> back = RunStory(100, upTo);
-    const std::map<int, int> on = RunStory(300, With(upTo, Enters({110, 120, 130, 140})));
-    ASSERT_FALSE(unloaded.empty());
-    ASSERT_FALSE(back.empty());
-    ASSERT_FALSE(on.empty());
-    EXPECT_GT(unloaded.at(460), 460);  // without the load the story went on
-    EXPECT_EQ(back.at(473), 1);  // the after-load call ran
-    EXPECT_EQ(back.at(450), 1);
-    EXPECT_EQ(back.at(460), 460);
-    EXPECT_EQ(back.at(467), 1);  // a page of the story is open
-    EXPECT_EQ(on.at(453), 6);
-    EXPECT_EQ(on.at(454), 460);
-    EXPECT_EQ(on.at(469), 2);    // 460 and 461 replayed
-    EXPECT_EQ(on.at(459), 3);    // round two skipped the pages read
-    EXPECT_EQ(on.at(460), 464);
-    EXPECT_GE(on.at(465), 1000 / 16);  // auto waited for the voice
-  }
+void ExpectLoadGoesBack(const std::vector<Hold>& save, const std::vector<Hold>& load) {
+  const std::vector<Hold> turned = With(save, Enters({40, 50})), upTo = With(turned, load);
+  const std::map<int, int> unloaded = RunStory(100, turned), back = RunStory(100, upTo);
+  const std::map<int, int> on = RunStory(260, With(upTo, Enters({110, 120, 130, 140})));
+  ASSERT_FALSE(unloaded.empty());
+  ASSERT_FALSE(back.empty());
+  ASSERT_FALSE(on.empty());
+  EXPECT_EQ(unloaded.at(460), 462);  // without the load the story went on
+  EXPECT_EQ(back.at(473), 1);        // the after-load call ran
+  EXPECT_EQ(back.at(450), 1);
+  EXPECT_EQ(back.at(460), 460);
+  EXPECT_EQ(back.at(467), 1);  // a page of the story is open
+  EXPECT_EQ(on.at(453), 6);
+  EXPECT_EQ(on.at(454), 460);
+  EXPECT_EQ(on.at(469), 2);  // 460 and 461 replayed
+  EXPECT_EQ(on.at(459), 3);  // round two skipped the pages read
+  EXPECT_EQ(on.at(460), 464);
+  EXPECT_GE(on.at(465), 1000 / 16);  // auto waited for the voice
+}
+}  // namespace
+
+TEST(SavesStory, AQuickSaveWhileAPageWaitsLeavesTheStoryAsItWouldHaveGone) { ExpectStoryAsWithout(QuickSave()); }
+
+TEST(SavesStory, ASlotSaveWhileAPageWaitsLeavesTheStoryAsItWouldHaveGone) { ExpectStoryAsWithout(SlotSave()); }
+
+TEST(SavesStory, AQuickLoadGoesBackToTheSavedPageWithItsHistory) {
+  ExpectLoadGoesBack(QuickSave(), ShiftPress(kBackspace, 70));
+}
+
+TEST(SavesStory, ASlotLoadGoesBackToTheSavedPageWithItsHistory) {
+  ExpectLoadGoesBack(SlotSave(), With(ShiftPress(kTab, 70), Enters({80})));
 }
