@@ -106,3 +106,21 @@ TEST(SavesStory, AQuickLoadGoesBackToTheSavedPageWithItsHistory) {
 TEST(SavesStory, ASlotLoadGoesBackToTheSavedPageWithItsHistory) {
   ExpectLoadGoesBack(SlotSave(), With(ShiftPress(kTab, 70), Enters({80})));
 }
+
+// The save screen opened while auto waits on the voiced page: the page stays
+// while the screen is open, and auto turns it once the screen has closed.
+TEST(SavesStory, AutoWaitsWhileTheSaveScreenIsOpenAndGoesOnAfter) {
+  const std::vector<Hold> toAuto = Enters({60, 70, 80, 90});
+  const std::map<int, int> plain = RunStory(250, toAuto), open = RunStory(250, With(toAuto, Press(kTab, 100))),
+                           closed = RunStory(400, With(With(toAuto, Press(kTab, 100)), Press(kTab, 250)));
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(open.empty());
+  ASSERT_FALSE(closed.empty());
+  EXPECT_NE(plain.at(460), 466);  // without the screen auto turned the voiced page
+  EXPECT_EQ(open.at(780), 1);
+  EXPECT_EQ(open.at(460), 466);
+  EXPECT_EQ(closed.at(780), 0);
+  EXPECT_EQ(closed.at(460), plain.at(460));
+  EXPECT_EQ(closed.at(466), plain.at(466));  // the page after it turned as soon
+}
+
