@@ -5,10 +5,10 @@
 // (80 copies and the text), beside its draws through the font service.
 #include <benchmark/benchmark.h>
 
+#include "bench_fonts.h"
 #include "bench_turns.h"
 
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "common/sjis.h"
@@ -25,13 +25,7 @@ namespace {
 constexpr int kW = 1600, kH = 1200, kPerLine = 25, kLines = 16;
 
 bool SetUpWindow(int shadowLast) {
-  std::memset(FontSetConfig, 0, sizeof FontSetConfig);
-  FontSetConfig[0].enable = 1;
-  std::strcpy(FontSetConfig[0].candidates[0], "IPAGothic");
-  FontSizeRow[0] = FontSizeRec{24, 12, {}};
-  StyleFontMap[0] = StyleFontRec{0, 0};
-  FontBuildTable();
-  if (!FontTable[0][0].doubleFont) return false;
+  if (!BenchUseGothic24()) return false;
   DXGLcreateSurfNo(60, kW, kH, 0);
   CObj* cell = CObjAlloc(60);
   cell->source = 60;

@@ -4,10 +4,10 @@
 // surface of twice the size and reduced by BLThalf, in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench_fonts.h"
 #include "bench_turns.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "gfx/blit/blit.h"
 #include "gfx/surface.h"
@@ -25,13 +25,7 @@ constexpr const char* kLine1 = "\x8D\x73 12 / 40";  // "行 12 / 40"
 constexpr const char* kLine2 = "\x83\x7B\x83\x43\x83\x58 03_00012";
 
 bool SetUp() {
-  std::memset(FontSetConfig, 0, sizeof FontSetConfig);
-  FontSetConfig[0].enable = 1;
-  std::strcpy(FontSetConfig[0].candidates[0], "IPAGothic");
-  FontSizeRow[0] = FontSizeRec{24, 12, {}};
-  StyleFontMap[0] = StyleFontRec{0, 0};
-  FontBuildTable();
-  if (!FontTable[0][0].doubleFont) return false;
+  if (!BenchUseGothic24()) return false;
   ColourTables[0][1] = 0xFFFFFF;
   ColourTables[0][2] = 0x102040;
   DXGLcreateSurfNo(kTarget, 800, 600, 0);
