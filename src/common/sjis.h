@@ -32,3 +32,20 @@ inline size_t SjisCutLength(const char* s, size_t limit) {
   }
   return n;
 }
+
+// Two Shift-JIS names (terminated) name one file: ASCII letters compare
+// without case, double-byte characters byte for byte.
+inline bool SjisSameName(const char* a, const char* b) {
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  for (;;) {
+    const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    if (!ca || !cb) return ca == cb;
+    if (SjisIsLead(ca) && a[1]) {
+      if (ca != cb || a[1] != b[1]) return false;
+      a += 2, b += 2;
+      continue;
+    }
+    if (lower(ca) != lower(cb)) return false;
+    ++a, ++b;
+  }
+}

@@ -64,23 +64,6 @@ void CopyRect(int32_t dst, int64_t dx, int64_t dy, int32_t src, int64_t sx, int6
   DXGLblitRect(src, &f, dst, &t, SURF_NO_KEY);
 }
 
-// Two Shift-JIS paths name one file: ASCII letters compare without case,
-// double-byte characters byte for byte.
-bool SamePath(const char* a, const char* b) {
-  for (;;) {
-    const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-    if (!ca || !cb) return ca == cb;
-    if (SjisIsLead(ca) && a[1]) {
-      if (ca != cb || a[1] != b[1]) return false;
-      a += 2, b += 2;
-      continue;
-    }
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(ca) != lower(cb)) return false;
-    ++a, ++b;
-  }
-}
-
 }  // namespace
 
 void SurfNameSet(int32_t surface, int32_t layer, const char* name) {
@@ -187,7 +170,7 @@ void cmdSChk(VMargs* a) {
   std::memcpy(stored, r->name, sizeof r->name);
   const bool same = RESresolvePath(held, sizeof held, &heldInfo, stored, "Graph", RES_FLAGS_DEFAULT) &&
                     RESresolvePath(asked, sizeof asked, &askedInfo, name, "Graph", RES_FLAGS_DEFAULT) &&
-                    SamePath(held, asked) && (heldInfo & kWhereFound) == (askedInfo & kWhereFound);
+                    SjisSameName(held, asked) && (heldInfo & kWhereFound) == (askedInfo & kWhereFound);
   VMvarSet(var, same ? 1 : 0);
 }
 

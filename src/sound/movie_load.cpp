@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/debuglog.h"
+#include "common/sjis.h"
 #include "fs/fs.h"
 #include "fs/resolve.h"
 #include "platform/files.h"
@@ -14,24 +15,6 @@
 namespace {
 
 std::string gTempFiles[MOVIE_TEMP_FILES];  // "" for a free entry
-
-// Equal without regard to the case of ASCII letters; the second byte of a
-// Shift-JIS character is compared as it is.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto c = static_cast<unsigned char>(a[i]), d = static_cast<unsigned char>(b[i]);
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead) {
-      if (c != d || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
-      ++i;
-      continue;
-    }
-    const auto lower = [](unsigned char x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
-    if (lower(c) != lower(d)) return false;
-  }
-  return true;
-}
 
 void LoadError(const char* name, const char* why) {
   DebugLogNop(0, LOG_MOVIE, "Movie Load Error:[%s]", name);
@@ -109,7 +92,7 @@ int MovieTempAdd(const std::string& path) {
 
 int MovieTempRemove(const std::string& path) {
   for (std::string& e : gTempFiles)
-    if (!e.empty() && SameName(e, path)) {
+    if (!e.empty() && SjisSameName(e.c_str(), path.c_str())) {
       PLATdeleteFile(e);
       e.clear();
       return 1;
